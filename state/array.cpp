@@ -1,0 +1,17 @@
+#include "state/array.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+// An index outside an array is a fault of the program, never of the input:
+// every value read from a file is checked before it is used as an index.
+void ArrayBase::index_fault(int d, std::int64_t index) const {
+  std::fprintf(stderr, "index %lld of dimension %d outside array %s (extent %lld)\n",
+               static_cast<long long>(index), d, name_, static_cast<long long>(ext_[d - 1]));
+  std::abort();
+}
+
+void ArrayBase::rank_fault(int wanted) const {
+  std::fprintf(stderr, "array %s of rank %d indexed with %d indices\n", name_, rank_, wanted);
+  std::abort();
+}

@@ -1,0 +1,163 @@
+#pragma once
+// Model arrays: run-time extents, every index from 1, first index fastest.
+// A view aliases a block of another array's storage and owns nothing.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <new>
+#include <type_traits>
+
+#include "state/element_types.h"
+#include "textio/failure.h"
+
+// Clamps each factor at 0 and multiplies in 64 bits (extents that are products).
+inline std::int64_t extent_product(std::int64_t a, std::int64_t b) {
+  return (a < 1 ? 0 : a) * (b < 1 ? 0 : b);
+}
+
+// What every array, whatever its element type, says about itself.
+class ArrayBase {
+ public:
+  ArrayBase(const char* name, const char* type_name, const char* extents_text)
+      : name_(name), type_name_(type_name), extents_text_(extents_text) {}
+  ArrayBase(const ArrayBase&) = delete;
+  ArrayBase& operator=(const ArrayBase&) = delete;
+
+  const char* name() const { return name_; }
+  const char* type_name() const { return type_name_; }        // "REAL", "TEXT<8>", ...
+  const char* extents_text() const { return extents_text_; }  // as declared, e.g. "layer_count, segment_count"
+  bool exists() const { return exists_; }
+  bool is_view() const { return is_view_; }
+  int rank() const { return rank_; }
+  std::int64_t extent(int d) const { return ext_[d - 1]; }  // d from 1
+  std::int64_t size() const { return size_; }
+
+ protected:
+  const char* name_;
+  const char* type_name_;
+  const char* extents_text_;
+  bool exists_ = false;
+  bool is_view_ = false;
+  int rank_ = 0;
+  std::int64_t ext_[4] = {0, 0, 0, 0};
+  std::int64_t size_ = 0;
+
+  [[noreturn]] void index_fault(int d, std::int64_t index) const;
+  [[noreturn]] void rank_fault(int wanted) const;
+};
+
+template <class T>
+class Array : public ArrayBase {
+ public:
+  Array(const char* name, const char* type_name, const char* extents_text = "")
+      : ArrayBase(name, type_name, extents_text) {}
+
+  // Creates the array at these extents (each below 1 taken as 0), every element
+  // zero, false or blank. Byte size beyond 32 bits is failure 179, lack of memory 41,
+  // an array that already exists 151.
+  void create(std::initializer_list<std::int64_t> extents) {
+    if (exists_) report_failure(failure_already_allocated);
+    int r = 0;
+    std::int64_t count = 1;
+    bool overflow = false;
+    for (std::int64_t e : extents) {
+      const std::int64_t x = e < 1 ? 0 : e;
+      ext_[r++] = x;
+      if (x != 0 && count > (std::int64_t(1) << 40) / x) overflow = true;
+      count *= x;
+    }
+    if (overflow || count * std::int64_t(sizeof(T)) > std::int64_t(0x7fffffff))
+      report_failure(failure_size_overflow);
+    T* p = new (std::nothrow) T[std::size_t(count)];
+    if (p == nullptr) report_failure(failure_memory);
+    owned_.reset(p);
+    if constexpr (!std::is_class_v<T>) std::fill(p, p + count, T{});
+    data_ = p;
+    rank_ = r;
+    size_ = count;
+    exists_ = true;
+    is_view_ = false;
+  }
+
+  // Frees the storage; freeing an array that does not exist is failure 153.
+  void free() {
+    if (!exists_) report_failure(failure_not_allocated);
+    owned_.reset();
+    data_ = nullptr;
+    exists_ = false;
+    size_ = 0;
+    rank_ = 0;
+  }
+
+  // --- views (the base must exist and keep its storage) ---
+  // plane n of a 3-D array: (k, i) -> base(k, i, n)
+  void view_plane(Array& base, std::int64_t n) {
+    set_view(base, 2, base.ext_[0], base.ext_[1], 0, 0, (n - 1) * base.ext_[0] * base.ext_[1]);
+  }
+  // section f..l of the last index of a 3-D array: (k, i, j) -> base(k, i, f + j - 1)
+  void view_section(Array& base, std::int64_t f, std::int64_t l) {
+    const std::int64_t n = l - f + 1 < 0 ? 0 : l - f + 1;
+    set_view(base, 3, base.ext_[0], base.ext_[1], n, 0, (f - 1) * base.ext_[0] * base.ext_[1]);
+  }
+  // plane m of the fourth index of a 4-D array: (k, i, g) -> base(k, i, g, m)
+  void view_plane4(Array& base, std::int64_t m) {
+    set_view(base, 3, base.ext_[0], base.ext_[1], base.ext_[2], 0,
+             (m - 1) * base.ext_[0] * base.ext_[1] * base.ext_[2]);
+  }
+  // column m of a 2-D array: (w) -> base(w, m)
+  void view_column(Array& base, std::int64_t m) {
+    set_view(base, 1, base.ext_[0], 0, 0, 0, (m - 1) * base.ext_[0]);
+  }
+
+  // --- element access, every index from 1 ---
+  T& operator()(std::int64_t i) const {
+    check(1, i, 0);
+    return data_[i - 1];
+  }
+  T& operator()(std::int64_t i, std::int64_t j) const {
+    check(2, i, j);
+    return data_[(i - 1) + ext_[0] * (j - 1)];
+  }
+  T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const {
+    check(3, i, j, k);
+    return data_[(i - 1) + ext_[0] * ((j - 1) + ext_[1] * (k - 1))];
+  }
+  T& operator()(std::int64_t i, std::int64_t j, std::int64_t k, std::int64_t l) const {
+    check(4, i, j, k, l);
+    return data_[(i - 1) + ext_[0] * ((j - 1) + ext_[1] * ((k - 1) + ext_[2] * (l - 1)))];
+  }
+
+  // Storage in element order (first index fastest); size() elements.
+  T* data() const { return data_; }
+  T* begin() const { return data_; }
+  T* end() const { return data_ + size_; }
+  void fill(const T& v) const { std::fill(data_, data_ + size_, v); }
+
+ private:
+  std::unique_ptr<T[]> owned_;
+  T* data_ = nullptr;
+
+  void set_view(Array& base, int r, std::int64_t e0, std::int64_t e1, std::int64_t e2,
+                std::int64_t e3, std::int64_t offset) {
+    rank_ = r;
+    ext_[0] = e0; ext_[1] = e1; ext_[2] = e2; ext_[3] = e3;
+    size_ = 1;
+    for (int d = 0; d < r; ++d) size_ *= ext_[d];
+    data_ = size_ == 0 ? base.data_ : base.data_ + offset;
+    exists_ = true;
+    is_view_ = true;
+  }
+
+#ifdef MODEL_CHECK_INDEX
+  void check(int r, std::int64_t i, std::int64_t j, std::int64_t k = 1, std::int64_t l = 1) const {
+    if (r != rank_) rank_fault(r);
+    const std::int64_t idx[4] = {i, j, k, l};
+    for (int d = 0; d < r; ++d)
+      if (idx[d] < 1 || idx[d] > ext_[d]) index_fault(d + 1, idx[d]);
+  }
+#else
+  void check(int, std::int64_t, std::int64_t, std::int64_t = 1, std::int64_t = 1) const {}
+#endif
+};
