@@ -52,7 +52,7 @@ bool field_to_real(std::string_view field, int decimals, REAL& value) {
   std::int64_t scale = 0;         // value = kept digits * 10^(scale + exponent)
   bool negative = false;
   bool point = false;
-  bool any_digit = false;         // an exponent needs a digit before it
+  bool exponent_digit = false;    // an exponent needs at least one digit
   bool exponent_negative = false;
   std::int64_t exponent = 0;
   Part part = Part::start;
@@ -71,7 +71,6 @@ bool field_to_real(std::string_view field, int decimals, REAL& value) {
         [[fallthrough]];
       case Part::mantissa:
         if (digit) {
-          any_digit = true;
           if (count == 0 && c == '0') {
             if (point) --scale;
           } else if (count < kept_digits) {
@@ -84,8 +83,6 @@ bool field_to_real(std::string_view field, int decimals, REAL& value) {
         } else if (c == '.') {
           if (point) return false;
           point = true;
-        } else if (!any_digit) {
-          return false;
         } else if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
           part = Part::exponent_sign;
         } else if (c == '+' || c == '-') {
@@ -104,12 +101,14 @@ bool field_to_real(std::string_view field, int decimals, REAL& value) {
         [[fallthrough]];
       case Part::exponent_digits:
         if (!digit) return false;
+        exponent_digit = true;
         exponent = exponent * 10 + (c - '0');
         if (exponent > exponent_limit) exponent = exponent_limit;
         break;
     }
   }
 
+  if ((part == Part::exponent_sign || part == Part::exponent_digits) && !exponent_digit) return false;
   const float zero = negative ? -0.0f : 0.0f;
   if (count == 0) {
     value = zero;

@@ -18,7 +18,7 @@ bool field_to_integer(std::string_view field, INTEGER& value);
 // to the decimal value, rounded once; beyond the float range it is an infinity,
 // below it a zero. A field with no digit at all (blank, a lone sign or point)
 // reads as zero. Returns false for any other character, a second point, or an
-// exponent with no digit before it.
+// exponent without digits.
 bool field_to_real(std::string_view field, int decimals, REAL& value);
 
 // Aw into a text of `length` characters: the rightmost `length` characters of

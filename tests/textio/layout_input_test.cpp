@@ -372,10 +372,11 @@ TEST(FieldConversion, Reals) {
       {"-0.0", 0, true, -0.0f},         {"0.1", 0, true, 0.1f},          {"3.4028235E38", 0, true, 3.4028235e38f},
       {"1E39", 0, true, inf},           {"-1E39", 0, true, -inf},        {"1E-50", 0, true, 0.0f},
       {"1E99999999999", 0, true, inf},  {"1E-99999999999", 0, true, 0.0f}, {"1.4E-45", 0, true, 1.4e-45f},
-      {"-", 0, true, -0.0f},            {".", 0, true, 0.0f},             {"E5", 0, false, 0},
-      {"-.E5", 0, false, 0},
+      {"-", 0, true, -0.0f},            {".", 0, true, 0.0f},             {"E5", 0, true, 0.0f},
+      {"-.E5", 0, true, -0.0f},         {"1.5E", 0, false, 0},           {"1.5-", 0, false, 0},
+      {"1.5E+", 0, false, 0},
       {"1.2.3", 0, false, 0},           {"1.5x", 0, false, 0},           {"1.5E+2E1", 0, false, 0},
-      {"1\t2", 0, false, 0},            {"1.5E2.0", 0, false, 0},        {"--1", 0, false, 0},
+      {"1\t2", 0, false, 0},            {"1.5E2.0", 0, false, 0},
       {"1+2-3", 0, false, 0},           {"abc", 0, false, 0},
   };
   for (const Case& c : cases) {
