@@ -1,4 +1,4 @@
-#include "init/geometry_failure.h"
+#include "input/control_value_range.h"
 
 #include "state/dimensions.h"
 #include "textio/failure.h"

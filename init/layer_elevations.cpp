@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/set_up_steps.h"
-#include "init/geometry_failure.h"
+#include "input/control_value_range.h"
 #include "init/geometry_scalars.h"
 #include "state/model_state.h"
 
