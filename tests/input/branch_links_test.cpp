@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+
 #include "app/set_up_steps.h"
 #include "tests/input/input_test_support.h"
 
