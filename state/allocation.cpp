@@ -1,6 +1,7 @@
 #include "state/allocation.h"
 
 #include "state/model_state.h"
+#include "state/slice_views.h"
 
 void create_title_lines() { OUTPUT_TITLE_ARRAY(CREATE_MODEL_ARRAY) }
 
@@ -33,4 +34,20 @@ const std::vector<ArrayBase*>& model_array_registry() {
     return registry;
   }();
   return list;
+}
+
+void discard_model_state() {
+#define RELEASE_MODEL_ARRAY(name, ...) name.release();
+  SLICE_VIEWS(RELEASE_MODEL_ARRAY)
+  OUTPUT_TITLE_ARRAY(RELEASE_MODEL_ARRAY)
+  CONSTITUENT_VIEWED_ARRAYS(RELEASE_MODEL_ARRAY)
+  OUTPUT_VIEWED_ARRAYS(RELEASE_MODEL_ARRAY)
+  GRID_ARRAYS(RELEASE_MODEL_ARRAY)
+  BRANCH_ARRAYS(RELEASE_MODEL_ARRAY)
+  FLOW_ARRAYS(RELEASE_MODEL_ARRAY)
+  CONSTITUENT_ARRAYS(RELEASE_MODEL_ARRAY)
+  OUTPUT_ARRAYS(RELEASE_MODEL_ARRAY)
+  FLOW_ARRAYS_CREATED_LATER(RELEASE_MODEL_ARRAY)
+  OUTPUT_ARRAYS_CREATED_LATER(RELEASE_MODEL_ARRAY)
+#undef RELEASE_MODEL_ARRAY
 }

@@ -14,3 +14,7 @@ void create_second_block();
 // Every declared model array (views excluded), in creation order; arrays that
 // later steps create are listed last.
 const std::vector<ArrayBase*>& model_array_registry();
+
+// Drops every model array and slice view, so that a test can build the model
+// state again at other dimensions. The set-up itself never calls it.
+void discard_model_state();

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
-#include <new>
 #include <type_traits>
 
 #include "state/element_types.h"
@@ -17,10 +18,34 @@ inline std::int64_t extent_product(std::int64_t a, std::int64_t b) {
   return (a < 1 ? 0 : a) * (b < 1 ? 0 : b);
 }
 
+// The byte size of one array must fit in 32 bits, as the model's own storage
+// arithmetic requires; larger arrays are the size-overflow failure.
+inline constexpr std::int64_t max_array_bytes = 0xFFFFFFFFLL;
+
+// Element count of an array with these extents (each below 1 taken as 0) and
+// elements of `element_size` bytes, or -1 when its byte size exceeds
+// max_array_bytes. An array with an empty extent has 0 elements and always fits.
+inline std::int64_t checked_element_count(std::initializer_list<std::int64_t> extents,
+                                          std::int64_t element_size) {
+  for (std::int64_t e : extents)
+    if (e < 1) return 0;
+  std::int64_t count = 1;
+  for (std::int64_t e : extents) {
+    if (count > max_array_bytes / element_size / e) return -1;
+    count *= e;
+  }
+  return count;
+}
+
+template <class T>
+struct is_text_type : std::false_type {};
+template <int N>
+struct is_text_type<Text<N>> : std::true_type {};
+
 // What every array, whatever its element type, says about itself.
 class ArrayBase {
  public:
-  ArrayBase(const char* name, const char* type_name, const char* extents_text)
+  constexpr ArrayBase(const char* name, const char* type_name, const char* extents_text)
       : name_(name), type_name_(type_name), extents_text_(extents_text) {}
   ArrayBase(const ArrayBase&) = delete;
   ArrayBase& operator=(const ArrayBase&) = delete;
@@ -46,12 +71,20 @@ class ArrayBase {
 
   [[noreturn]] void index_fault(int d, std::int64_t index) const;
   [[noreturn]] void rank_fault(int wanted) const;
+  [[noreturn]] void view_fault(const char* view, std::int64_t offset, std::int64_t count) const;
 };
+
+// Storage of the arrays that have no elements: never read or written, but a
+// valid address, so that empty arrays can be handed to memory routines.
+alignas(16) inline unsigned char empty_array_storage[16];
 
 template <class T>
 class Array : public ArrayBase {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                "model array elements are plain values");
+
  public:
-  Array(const char* name, const char* type_name, const char* extents_text = "")
+  constexpr Array(const char* name, const char* type_name, const char* extents_text = "")
       : ArrayBase(name, type_name, extents_text) {}
 
   // Creates the array at these extents (each below 1 taken as 0), every element
@@ -59,21 +92,17 @@ class Array : public ArrayBase {
   // an array that already exists 151.
   void create(std::initializer_list<std::int64_t> extents) {
     if (exists_) report_failure(failure_already_allocated);
-    int r = 0;
-    std::int64_t count = 1;
-    bool overflow = false;
-    for (std::int64_t e : extents) {
-      const std::int64_t x = e < 1 ? 0 : e;
-      ext_[r++] = x;
-      if (x != 0 && count > (std::int64_t(1) << 40) / x) overflow = true;
-      count *= x;
+    const std::int64_t count = checked_element_count(extents, std::int64_t(sizeof(T)));
+    if (count < 0) report_failure(failure_size_overflow);
+    T* p = reinterpret_cast<T*>(empty_array_storage);
+    if (count > 0) {
+      p = static_cast<T*>(allocate_elements(std::size_t(count)));
+      if (p == nullptr) report_failure(failure_memory);
+      owned_.reset(p);
     }
-    if (overflow || count * std::int64_t(sizeof(T)) > std::int64_t(0x7fffffff))
-      report_failure(failure_size_overflow);
-    T* p = new (std::nothrow) T[std::size_t(count)];
-    if (p == nullptr) report_failure(failure_memory);
-    owned_.reset(p);
-    if constexpr (!std::is_class_v<T>) std::fill(p, p + count, T{});
+    int r = 0;
+    for (std::int64_t e : extents) ext_[r++] = e < 1 ? 0 : e;
+    for (int d = r; d < 4; ++d) ext_[d] = 0;
     data_ = p;
     rank_ = r;
     size_ = count;
@@ -84,33 +113,41 @@ class Array : public ArrayBase {
   // Frees the storage; freeing an array that does not exist is failure 153.
   void free() {
     if (!exists_) report_failure(failure_not_allocated);
+    release();
+  }
+
+  // Forgets the storage or the view, if any; no failure either way. Lets a test
+  // build the model state afresh.
+  void release() {
     owned_.reset();
     data_ = nullptr;
     exists_ = false;
+    is_view_ = false;
     size_ = 0;
     rank_ = 0;
+    for (std::int64_t& e : ext_) e = 0;
   }
 
   // --- views (the base must exist and keep its storage) ---
   // plane n of a 3-D array: (k, i) -> base(k, i, n)
   void view_plane(Array& base, std::int64_t n) {
-    set_view(base, 2, base.ext_[0], base.ext_[1], 0, 0, (n - 1) * base.ext_[0] * base.ext_[1]);
+    set_view(base, 3, 2, base.ext_[0], base.ext_[1], 0, (n - 1) * base.ext_[0] * base.ext_[1]);
   }
-  // section f..l of the last index of a 3-D array: (k, i, j) -> base(k, i, f + j - 1)
+  // section f..l of the last index of a 3-D array: (k, i, j) -> base(k, i, f + j - 1);
+  // an empty section (l < f) has no elements
   void view_section(Array& base, std::int64_t f, std::int64_t l) {
     const std::int64_t n = l - f + 1 < 0 ? 0 : l - f + 1;
-    set_view(base, 3, base.ext_[0], base.ext_[1], n, 0, (f - 1) * base.ext_[0] * base.ext_[1]);
+    set_view(base, 3, 3, base.ext_[0], base.ext_[1], n, (f - 1) * base.ext_[0] * base.ext_[1]);
   }
   // plane m of the fourth index of a 4-D array: (k, i, g) -> base(k, i, g, m)
   void view_plane4(Array& base, std::int64_t m) {
-    set_view(base, 3, base.ext_[0], base.ext_[1], base.ext_[2], 0,
+    set_view(base, 4, 3, base.ext_[0], base.ext_[1], base.ext_[2],
              (m - 1) * base.ext_[0] * base.ext_[1] * base.ext_[2]);
   }
   // column m of a 2-D array: (w) -> base(w, m)
   void view_column(Array& base, std::int64_t m) {
-    set_view(base, 1, base.ext_[0], 0, 0, 0, (m - 1) * base.ext_[0]);
+    set_view(base, 2, 1, base.ext_[0], 0, 0, (m - 1) * base.ext_[0]);
   }
-
   // --- element access, every index from 1 ---
   T& operator()(std::int64_t i) const {
     check(1, i, 0);
@@ -136,16 +173,39 @@ class Array : public ArrayBase {
   void fill(const T& v) const { std::fill(data_, data_ + size_, v); }
 
  private:
-  std::unique_ptr<T[]> owned_;
+  struct FreeStorage {
+    void operator()(T* p) const { std::free(p); }
+  };
+  std::unique_ptr<T, FreeStorage> owned_;
   T* data_ = nullptr;
 
-  void set_view(Array& base, int r, std::int64_t e0, std::int64_t e1, std::int64_t e2,
-                std::int64_t e3, std::int64_t offset) {
+  // Zeroed storage serves numbers and truth values (false is all bits 0);
+  // texts start as blanks.
+  static void* allocate_elements(std::size_t count) {
+    if constexpr (is_text_type<T>::value) {
+      void* p = std::malloc(count * sizeof(T));
+      if (p != nullptr) std::memset(p, ' ', count * sizeof(T));
+      return p;
+    } else {
+      return std::calloc(count, sizeof(T));
+    }
+  }
+
+  void set_view(Array& base, int base_rank, int r, std::int64_t e0, std::int64_t e1,
+                std::int64_t e2, std::int64_t offset) {
+    std::int64_t n = 1;
+    const std::int64_t e[3] = {e0, e1, e2};
+    for (int d = 0; d < r; ++d) n *= e[d];
+    // The base must exist with the rank the view expects, and a view with
+    // elements must lie wholly inside it.
+    if (!base.exists_ || base.is_view_ || base.rank_ != base_rank ||
+        (n > 0 && (offset < 0 || offset + n > base.size_)))
+      base.view_fault(name_, offset, n);
+    release();
     rank_ = r;
-    ext_[0] = e0; ext_[1] = e1; ext_[2] = e2; ext_[3] = e3;
-    size_ = 1;
-    for (int d = 0; d < r; ++d) size_ *= ext_[d];
-    data_ = size_ == 0 ? base.data_ : base.data_ + offset;
+    for (int d = 0; d < r; ++d) ext_[d] = e[d];
+    size_ = n;
+    data_ = n == 0 ? base.data_ : base.data_ + offset;
     exists_ = true;
     is_view_ = true;
   }

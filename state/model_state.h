@@ -6,3 +6,5 @@
 #include "state/flow_arrays.h"
 #include "state/grid_arrays.h"
 #include "state/output_arrays.h"
+#include "state/slice_views.h"
+#include "state/unit_numbers.h"
