@@ -344,6 +344,36 @@ TEST(Geometry, GridEdgesRunThroughEveryStepWithinTheGrid) {
   EXPECT_EQ(height_above_bottom(1, 2), 0.0f);
 }
 
+TEST(Geometry, SingleLayerGridRunsThroughEveryStepWithinTheGrid) {
+  // One layer: it is the bottom layer, no column has a layer 2, and the surface
+  // layer is still clamped at 2, below the grid.
+  make_geometry_grid(1, 1, 5, 1);
+  set_branch(1, 2, 4, 0, 0);
+  set_branch_slope(1, 0.0f, 0.5f);
+  set_waterbody(1, 1, 1, 3.0f);
+  layer_thickness(1, 1) = 1.0f;
+  for (INTEGER i = 1; i <= 5; ++i) {
+    segment_initial_surface_elevation(i) = 2.0f;
+    segment_length(i) = 10.0f;
+    cell_width(1, i) = 5.0f;
+  }
+  restart_in = false;
+
+  compute_layer_elevations();
+  compute_initial_surface();
+  compute_branch_geometry();
+  compute_final_geometry();
+
+  for (INTEGER i = 1; i <= 5; ++i) {
+    EXPECT_EQ(layer_top_elevation(1, i), 3.0f) << "cell " << i;
+    EXPECT_EQ(segment_top_layer(i), 1) << "cell " << i;
+    EXPECT_EQ(surface_depth(i), 2.0f) << "cell " << i;
+    EXPECT_EQ(segment_bottom_layer(i), 0) << "cell " << i;
+  }
+  EXPECT_EQ(waterbody_surface_layer(1), 2);
+  EXPECT_EQ(active_cell_count, 0);
+}
+
 TEST(BranchGeometryDeathTest, HeadSegmentInNoBranchEndsTheRun) {
   make_geometry_grid(1, 2, 12, 3);
   set_branch(1, 2, 4);
