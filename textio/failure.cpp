@@ -1,7 +1,13 @@
 #include "textio/failure.h"
 
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "textio/unit_table.h"
@@ -33,7 +39,10 @@ constexpr CatalogueRow failure_catalogue[] = {
     {failure_out_of_range, "value out of range, unit %d, file %s"},
 };
 
-std::string fill_message(const char* pattern, int unit, const std::string& file) {
+// The traceback shows at most this many lines below its heading.
+constexpr int traceback_lines = 20;
+
+std::string fill_message(const char* pattern, int unit, std::string_view file) {
   std::string text;
   for (const char* p = pattern; *p; ++p) {
     if (p[0] == '%' && p[1] == 'd') {
@@ -49,19 +58,64 @@ std::string fill_message(const char* pattern, int unit, const std::string& file)
   return text;
 }
 
-[[noreturn]] void report(int number, int unit, const std::string& file, std::string_view detail) {
+// One traceback line: the image that holds the frame's code and its address;
+// routine names and lines are not known to a stripped program.
+std::string frame_line(void* pc) {
+  Dl_info info{};
+  const char* image = "postprocessor";
+  if (::dladdr(pc, &info) != 0 && info.dli_fname != nullptr && *info.dli_fname != '\0') {
+    image = info.dli_fname;
+    if (const char* slash = std::strrchr(image, '/')) image = slash + 1;
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "%-18.18s %016llx  %-18s %-11s %s", image,
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(pc)), "Unknown",
+                "Unknown", "Unknown");
+  return line;
+}
+
+// `detail` (what was being read, and where) right below the report line, then
+// the heading and the routines active at the failure, innermost first.
+std::string traceback(std::string_view detail) {
+  std::string text;
+  if (!detail.empty()) {
+    text += detail;
+    text += '\n';
+  }
+  text += "Image              PC                Routine            Line        Source\n";
+  int lines = 0;
+  void* frames[traceback_lines + 3];
+  const int count = ::backtrace(frames, traceback_lines + 3);
+  // Frames 0 and 1 are this file's own routines.
+  for (int i = 2; i < count && lines < traceback_lines; ++i, ++lines) {
+    text += frame_line(frames[i]);
+    text += '\n';
+  }
+  if (lines == 0) text += "postprocessor      0000000000000000  Unknown            Unknown     Unknown\n";
+  return text;
+}
+
+void write_all(const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(STDERR_FILENO, p, left);
+    if (n <= 0) return;  // standard error itself failed: nothing more can be said
+    p += n;
+    left -= std::size_t(n);
+  }
+}
+
+[[noreturn]] void report(int number, int unit, std::string_view file, std::string_view detail) {
   const char* pattern = "unknown failure";
   for (const CatalogueRow& row : failure_catalogue)
     if (row.number == number) pattern = row.message;
-  const std::string line = "runlib: severe (" + std::to_string(number) + "): " +
-                           fill_message(pattern, unit, file) + "\n";
-  std::string traceback = "Image              PC                Routine            Line        Source\n";
-  traceback += "postprocessor      ";
-  traceback += detail.empty() ? std::string("(run ended by the failure above)") : std::string(detail);
-  traceback += "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fwrite(traceback.data(), 1, traceback.size(), stderr);
-  std::fflush(stderr);
+  std::string text = "runlib: severe (" + std::to_string(number) + "): " +
+                     fill_message(pattern, unit, file) + "\n";
+  text += traceback(detail);
+  std::fflush(stdout);
+  write_all(text);
+  // Every record written so far is already in its file; closing loses nothing.
   disconnect_all_units();
   std::_Exit(number & 0xff);
 }
@@ -73,5 +127,5 @@ void report_failure(int number, int unit, std::string_view detail) {
 }
 
 void report_failure_for_file(int number, int unit, std::string_view full_path, std::string_view detail) {
-  report(number, unit, std::string(full_path), detail);
+  report(number, unit, full_path, detail);
 }

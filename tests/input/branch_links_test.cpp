@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "app/set_up_steps.h"
 #include "tests/input/input_test_support.h"
 
@@ -24,6 +27,8 @@ struct UpstreamLinkCase {
   INTEGER uhs2_after;
   INTEGER fed_at_end_of_1_by;
 };
+
+void PrintTo(const UpstreamLinkCase& c, std::ostream* os) { *os << c.name; }
 
 class UpstreamLinks : public testing::TestWithParam<UpstreamLinkCase> {};
 
@@ -127,6 +132,8 @@ struct SlopeCase {
   bool already_set;
   bool zero_slope;
 };
+
+void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.name; }
 
 class ZeroSlope : public testing::TestWithParam<SlopeCase> {};
 

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/set_up_steps.h"
+#include "init/init_scalars.h"
+#include "input/card_scalars.h"
 #include "input/flag_scalars.h"
-#include "state/allocation.h"
+#include "state/constituent_layout.h"
 #include "state/model_state.h"
 #include "textio/unit_table.h"
 
@@ -35,8 +38,9 @@ struct ModelShape {
   INTEGER connections_d = 0;
 };
 
-// Sets the dimensions and the constituent layout of `shape` and creates every
-// array of the allocation stage; the destructor frees them all again.
+// Sets the dimensions of `shape`, lays out the constituents and runs the
+// allocation stage; the destructor frees every array again (the slice views are
+// set anew by the next allocation stage).
 class ModelStateScope {
  public:
   explicit ModelStateScope(const ModelShape& shape) {
@@ -57,12 +61,8 @@ class ModelStateScope {
     algal_group_count = shape.algae;
     epiphyton_group_count = shape.epiphyton;
     cbod_group_count = shape.cbod;
-    set_layout();
-    const INTEGER connections = connection_a_count + connection_b_count + connection_c_count + connection_d_count;
-    inflow_total_count = tributary_count + connections;
-    outflow_total_count = withdrawal_count + connections;
-    create_first_block();
-    create_second_block();
+    lay_out_constituents();
+    allocate_model_state();
   }
   ~ModelStateScope() {
 #define RELEASE_MODEL_ARRAY(name, type, ...) \
@@ -78,36 +78,28 @@ class ModelStateScope {
     FLOW_ARRAYS_CREATED_LATER(RELEASE_MODEL_ARRAY)
     OUTPUT_ARRAYS_CREATED_LATER(RELEASE_MODEL_ARRAY)
 #undef RELEASE_MODEL_ARRAY
-    restart_in = false;
-    constituents_on = false;
+    reset_scalars();
   }
   ModelStateScope(const ModelStateScope&) = delete;
   ModelStateScope& operator=(const ModelStateScope&) = delete;
 
  private:
-  // Leading constituent, generic group, solids, ten singles, CBOD, algae, three singles.
-  static void set_layout() {
-    INTEGER next = 1;
-    leading_constituent_index = next++;
-    generic_first_index = next;
-    next += generic_constituent_count;
-    generic_last_index = next - 1;
-    solids_first_index = next;
-    next += suspended_solids_count;
-    solids_last_index = next - 1;
-    INTEGER* singles[] = {&po4_index, &nh4_index, &no3_index, &dsi_index, &pbsi_index,
-                          &fe_index,  &ldom_index, &rdom_index, &lpom_index, &rpom_index};
-    for (INTEGER* s : singles) *s = next++;
-    cbod_first_index = next;
-    next += cbod_group_count;
-    cbod_last_index = next - 1;
-    algae_first_index = next;
-    next += algal_group_count;
-    algae_last_index = next - 1;
-    do_index = next++;
-    tic_index = next++;
-    trailing_constituent_index = next++;
-    constituent_count = next - 1;
+  // The single-valued card fields and flags that the input tests set.
+  static void reset_scalars() {
+    for (TEXT<8>* field : {&restart_in_option, &constituents_option, &algal_group_option, &selector_option,
+                           &card85_switch, &card90_switch, &restart_card_switch})
+      *field = "";
+    start_day = 0.0f;
+    year = 0;
+    current_day = 0.0f;
+    card85_item_count = card90_item_count = 0;
+    next_unit_number = 0;
+    for (LOGICAL* flag : {&restart_in, &constituents_on, &interior_barriers_present, &connection_a_present,
+                          &connection_b_present, &connection_c_present, &connection_d_present, &inflows_present,
+                          &outflows_present, &selector_ii, &selector_iii, &selector_iv, &card85_on, &card90_on,
+                          &restart_card_on, &do_active, &solids_active, &any_derived_output_on, &leap_year,
+                          &any_c19_switch_on, &day_outside_40_300, &water_quality_active})
+      *flag = false;
   }
 };
 

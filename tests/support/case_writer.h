@@ -107,9 +107,10 @@ struct CaseDescription {
   std::vector<bool> constituent_output;
   bool all_constituent_output_on = true;
 
-  // Exact text for single fields, keyed "C<card>:<entity>:<field>" (entity 1 for
-  // single-line cards; for list cards the element number; for per-entity list
-  // cards "C<card>:<entity>:<element>"). The text is the field as typed (8
+  // Exact text for single fields, keyed "C<card>:<entity>:<field>": entity 1
+  // for single-line cards; for list cards "C<card>:<element>:1"; for per-entity
+  // list cards "C<card>:<entity>:<element>" (card C99's name is element 0); for
+  // file-name cards "C<card>:<entity>:1". The text is the field as typed (8
   // characters, 72 for file names) and replaces whatever the writer would put;
   // the recorded expectation follows the text by the field's reading rule.
   std::map<std::string, std::string> field_text;
@@ -135,6 +136,12 @@ void lay_out_grid(CaseDescription& c);
 // constituent group and every date and item list in use, lists longer than one
 // line where it matters.
 CaseDescription full_case(int waterbodies = 2);
+
+// The example reservoir: one waterbody, one branch of 40 segments, 20 layers,
+// constituents on (one generic constituent and one suspended-solids group, so
+// that output slots 10 and 14 hold LDOM and DO), contour output of waterbody 1
+// on, restart off; relative file names "bth.npt" and "cpl.opt".
+CaseDescription reservoir_case();
 
 // One field written into the file and the model value it must read as.
 struct WrittenField {

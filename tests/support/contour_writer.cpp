@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -57,6 +58,13 @@ class Writer {
   std::string out_;
 };
 
+// Entry i (from 1) of a per-segment list, `fallback` outside it: a case may
+// describe ranges that leave its grid.
+template <class T>
+T at_segment(const std::vector<T>& list, int i, T fallback) {
+  return i >= 1 && std::size_t(i) <= list.size() ? list[std::size_t(i - 1)] : fallback;
+}
+
 std::string fixed(const std::string& s, std::size_t width) {
   std::string t = s.substr(0, width);
   t.resize(width, ' ');
@@ -84,6 +92,12 @@ float profile_concentration(int constituent, int layer, int segment, float day) 
   return profile_oxygen(layer, segment, day) + 0.5f * float(constituent - 1);
 }
 
+float as_written(float value) {
+  char field[32];
+  std::snprintf(field, sizeof field, "%13.6E", double(value));
+  return std::strtof(field, nullptr);
+}
+
 ContourCase simple_contour_case(int segments, int layers) {
   ContourCase c;
   c.segment_count = segments;
@@ -103,7 +117,7 @@ std::string contour_file_text(const ContourCase& c) {
   for (const ContourBranch& b : c.branches) {
     w.integers({b.upstream, b.downstream}, 9);
     std::vector<int> bottoms;
-    for (int i = b.upstream; i <= b.downstream; ++i) bottoms.push_back(c.bottom_layer.at(std::size_t(i - 1)));
+    for (int i = b.upstream; i <= b.downstream; ++i) bottoms.push_back(at_segment(c.bottom_layer, i, 0));
     w.integers(bottoms, 9);
   }
   w.reals(c.segment_length, 8);
@@ -145,7 +159,7 @@ std::string contour_file_text(const ContourCase& c) {
       };
       auto per_layer = [&](int i, int top, auto value) {
         std::vector<float> list;
-        for (int k = top; k <= c.bottom_layer.at(std::size_t(i - 1)); ++k) list.push_back(value(k));
+        for (int k = top; k <= at_segment(c.bottom_layer, i, 0); ++k) list.push_back(value(k));
         w.reals(list, 9);
       };
       w.integers({first}, 9);
@@ -155,7 +169,7 @@ std::string contour_file_text(const ContourCase& c) {
       for (int i = first; i <= last; ++i) per_layer(i, kt, [&](int k) { return 0.01f * float(k + i); });
       per_segment([](int i) { return 0.5f * float(i); });
       per_segment([&](int i) {
-        return r.surface_depth.empty() ? 0.1f * float(i) : r.surface_depth.at(std::size_t(i - 1));
+        return r.surface_depth.empty() ? 0.1f * float(i) : at_segment(r.surface_depth, i, 0.0f);
       });
       for (int i = first; i <= last; ++i) per_layer(i, kt, [&](int k) { return temperature(k, i, r); });
       for (int jc : c.output_constituents)

@@ -61,6 +61,9 @@ struct ContourCase {
 // lengths of 1000 and layer thicknesses of 1.
 ContourCase simple_contour_case(int segments, int layers);
 
+// The REAL that a value reads back as after the file's E13.6 editing.
+float as_written(float value);
+
 // The complete file text.
 std::string contour_file_text(const ContourCase& c);
 // Writes the text to `path`.

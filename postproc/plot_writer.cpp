@@ -1,0 +1,157 @@
+// Writer of "cpl.dat": one Tecplot zone per time record with distance, elevation,
+// temperature and the ldom and doxy slots for every segment of branch 1 and
+// every interior layer, and the model series at the comparison segment.
+#include <cstdint>
+
+#include "init/init_scalars.h"
+#include "input/card_scalars.h"
+#include "observed/observed_data.h"
+#include "postproc/comparison_files.h"
+#include "postproc/plot_tables.h"
+#include "postproc/record_loop.h"
+#include "state/model_state.h"
+#include "textio/free_form.h"
+#include "textio/record_layout.h"
+#include "textio/unit_table.h"
+
+namespace {
+
+const RecordLayout variables_layout("('VARIABLES = X, Z, temp, ldom, doxy')");
+const RecordLayout zone_layout("('ZONE T=\"constituents AT TIME ',F7.3,'\", I=',I3,', J=',I3,', F=POINT')");
+const RecordLayout point_layout("(F8.1,F8.2,1X,G10.3,2(1X,G10.3))");
+
+// Work storage of one call. Only the two slots that reach the file and the
+// series (ldom and doxy) are kept: the other slots are never read.
+struct PlotWork {
+  Array<REAL> ldom{"ldom_slot_grid", "REAL"};
+  Array<REAL> doxy{"doxy_slot_grid", "REAL"};
+  Array<REAL> temperature_grid{"temperature_grid", "REAL"};
+  Array<REAL> segment_distance{"segment_distance", "REAL"};
+
+  PlotWork() {
+    ldom.create({layer_count, segment_count});
+    doxy.create({layer_count, segment_count});
+    temperature_grid.create({layer_count, segment_count});
+    segment_distance.create({segment_count});
+    ldom.fill(empty_cell_value);
+    doxy.fill(empty_cell_value);
+    temperature_grid.fill(empty_cell_value);
+  }
+};
+
+bool inside_grid(std::int64_t k, std::int64_t i) {
+  return k >= 1 && k <= layer_count && i >= 1 && i <= segment_count;
+}
+
+// A cell outside the grid reads as an empty cell.
+REAL cell(const Array<REAL>& grid, std::int64_t k, std::int64_t i) {
+  return inside_grid(k, i) ? grid(k, i) : empty_cell_value;
+}
+
+// Calls `fill(k, i)` for every cell KT .. KB(i) of every segment of the branches
+// of waterbody 1 that lies inside the grid.
+template <class Fill>
+void for_water_cells(INTEGER surface, Fill fill) {
+  const std::int64_t top = surface < 1 ? 1 : surface;
+  for (INTEGER jb = waterbody_first_branch(1); jb <= waterbody_last_branch(1); ++jb)
+    for (INTEGER i = branch_upstream_segment(jb); i <= branch_downstream_segment(jb); ++i) {
+      const std::int64_t bottom = segment_bottom_layer(i) > layer_count ? layer_count : segment_bottom_layer(i);
+      for (std::int64_t k = top; k <= bottom; ++k) fill(k, i);
+    }
+}
+
+void fill_plot_slots(PlotWork& work, INTEGER surface) {
+  INTEGER slot = 0;
+  for (INTEGER j = 1; j <= active_constituent_count; ++j) {
+    const INTEGER jc = active_constituent_list(j);
+    if (!constituent_output_on(jc, 1)) continue;
+    ++slot;
+    if (slot != ldom_slot && slot != doxy_slot) continue;
+    Array<REAL>& grid = slot == ldom_slot ? work.ldom : work.doxy;
+    if (jc == 2)
+      for_water_cells(surface, [&](std::int64_t k, std::int64_t i) {
+        grid(k, i) = constituent_concentration(k, i, jc) * constituent_2_factor;
+      });
+    else
+      for_water_cells(surface, [&](std::int64_t k, std::int64_t i) { grid(k, i) = constituent_concentration(k, i, jc); });
+  }
+}
+
+void compute_segment_distances(PlotWork& work) {
+  const INTEGER first = branch_upstream_segment(1);
+  const INTEGER last = branch_downstream_segment(1);
+  if (first < 1 || first > segment_count) return;  // an empty branch: no distance is read
+  work.segment_distance(first) = segment_length(first) / 2.0f;
+  for (INTEGER i = first + 1; i <= last; ++i)
+    work.segment_distance(i) = (segment_length(i) + segment_length(i - 1)) / 2.0f + work.segment_distance(i - 1);
+}
+
+void store_month_number(INTEGER record) {
+  for (int m = 1; m <= 12; ++m)
+    if (month_name == std::string_view(month_table[m - 1])) {
+      zone_month(record) = m;
+      return;
+    }
+}
+
+void write_head_lines() {
+  zone_segment_count = 0;
+  const std::int64_t segments =
+      std::int64_t(branch_downstream_segment(1)) - std::int64_t(branch_upstream_segment(1)) + 1;
+  if (segments > 0) zone_segment_count = INTEGER(segments);
+  connect_unit(plot_data_unit, "cpl.dat", "unknown");
+  write_free_form(plot_data_unit, "TITLE =\"Reservoir\"");
+  write_with_layout(plot_data_unit, variables_layout);
+  write_comparison_head_lines();
+}
+
+void write_zone(const PlotWork& work, INTEGER surface) {
+  write_with_layout(plot_data_unit, zone_layout, {out(current_day), out(layer_count - 2), out(zone_segment_count)});
+  for (INTEGER i = branch_upstream_segment(1); i <= branch_downstream_segment(1); ++i) {
+    const REAL distance = work.segment_distance(i);
+    for (INTEGER k = 2; k <= layer_count - 1; ++k) {
+      const REAL elevation =
+          k == surface ? ((layer_top_elevation(k, i) - surface_depth(i)) + layer_top_elevation(k + 1, i)) * 0.5f
+                       : (layer_top_elevation(k, i) + layer_top_elevation(k + 1, i)) * 0.5f;
+      write_with_layout(plot_data_unit, point_layout,
+                        {out(distance), out(elevation), out(work.temperature_grid(k, i)), out(work.ldom(k, i)),
+                         out(work.doxy(k, i))});
+    }
+  }
+}
+
+void store_series(const PlotWork& work, INTEGER record, INTEGER surface) {
+  const std::int64_t c = comparison_segment;
+  const std::int64_t k = surface;
+  series_day(record) = current_day;
+  series_oxygen(record) = (cell(work.doxy, k, c) + cell(work.doxy, k + 1, c)) / 2.0f;
+  series_temperature(record) = (cell(work.temperature_grid, k, c) + cell(work.temperature_grid, k + 1, c)) / 2.0f;
+  series_ldom(record) = (cell(work.ldom, k, c) + cell(work.ldom, k + 1, c)) / 2.0f;
+}
+
+void write_record_zone(INTEGER record) {
+  PlotWork work;
+  zone_julian_day(record) = current_day;
+  zone_year(record) = year;
+  if (record == 1) {
+    read_observed_data();
+    write_head_lines();
+  }
+  const INTEGER surface = waterbody_surface_layer(1);
+  compute_segment_distances(work);
+  fill_plot_slots(work, surface);
+  for_water_cells(surface, [&](std::int64_t k, std::int64_t i) { work.temperature_grid(k, i) = temperature(k, i); });
+  store_month_number(record);
+  write_zone(work, surface);
+  store_series(work, record, surface);
+}
+
+}  // namespace
+
+void write_plot_files(INTEGER record_number, LOGICAL final_call) {
+  connect_comparison_units();
+  if (final_call)
+    write_final_comparisons(record_number);
+  else
+    write_record_zone(record_number);
+}

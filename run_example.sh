@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the program (Release) and runs it on the bundled example case in
+# examples/reservoir, then lists the files the run wrote there.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Installs cmake, g++ and make from the distribution when missing.
+ensure_build_tools() {
+  local missing=()
+  command -v cmake >/dev/null 2>&1 || missing+=(cmake)
+  command -v g++ >/dev/null 2>&1 || missing+=(g++)
+  command -v make >/dev/null 2>&1 || missing+=(make)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "missing ${missing[*]}: install them as root" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+ensure_build_tools
+jobs="${JOBS:-$(nproc)}"
+root="$(pwd)"
+
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DPOSTPROCESSOR_TESTS=OFF >/dev/null
+cmake --build build/release -j"$jobs" --target postprocessor
+program="$root/build/release/postprocessor"
+
+case_folder=examples/reservoir
+if [ ! -d "$case_folder" ]; then
+  echo "the example case $case_folder is not there" >&2
+  exit 1
+fi
+cd "$case_folder"
+
+marker="$(mktemp)"
+trap 'rm -f "$marker"' EXIT
+echo "== running the post-processor in $case_folder"
+status=0
+"$program" || status=$?
+echo "== exit status $status"
+echo "== files written by this run:"
+find . -maxdepth 1 -type f -newer "$marker" -printf '%10s  %f\n' | sort -k2
+exit "$status"

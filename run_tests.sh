@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the program and runs every test twice: a Debug build with every array
+# index checked, then a build with the address and undefined-behaviour
+# sanitizers. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# Installs cmake, g++, make and GoogleTest from the distribution when missing.
+ensure_build_tools() {
+  local missing=()
+  command -v cmake >/dev/null 2>&1 || missing+=(cmake)
+  command -v g++ >/dev/null 2>&1 || missing+=(g++)
+  command -v make >/dev/null 2>&1 || missing+=(make)
+  [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "missing ${missing[*]}: install them as root" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+ensure_build_tools
+jobs="${JOBS:-$(nproc)}"
+
+build_and_test() {
+  local folder=$1
+  shift
+  echo "== $folder: configure, build, test"
+  cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
+  cmake --build "$folder" -j"$jobs"
+  (cd "$folder" && ctest --output-on-failure -j"$jobs")
+}
+
+build_and_test build/debug
+build_and_test build/sanitize -DPOSTPROCESSOR_SANITIZE=ON
+echo "all tests passed in both builds"

@@ -1,0 +1,52 @@
+#pragma once
+// Runs the program as a process in a given folder, with no arguments, and
+// collects what it wrote to standard output and standard error.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+struct ProgramRun {
+  int exit_status = -1;  // -1 when the process did not exit normally
+  std::string out;
+  std::string err;
+};
+
+inline std::string whole_file(const std::filesystem::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// `capture_folder` receives the two output files; it must not be `work_folder`,
+// so that the program's own folder holds only what the program made.
+inline ProgramRun run_program(const std::string& program, const std::filesystem::path& work_folder,
+                              const std::filesystem::path& capture_folder) {
+  const std::string out_path = (capture_folder / "stdout").string();
+  const std::string err_path = (capture_folder / "stderr").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+        ::chdir(work_folder.c_str()) != 0)
+      _exit(127);
+    ::close(out);
+    ::close(err);
+    const int no_input = ::open("/dev/null", O_RDONLY);
+    if (no_input >= 0) ::dup2(no_input, 0);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ProgramRun run;
+  int status = 0;
+  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+    run.exit_status = WEXITSTATUS(status);
+  run.out = whole_file(out_path);
+  run.err = whole_file(err_path);
+  return run;
+}

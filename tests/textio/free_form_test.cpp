@@ -1,0 +1,243 @@
+#include "textio/free_form.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/textio/scratch_folder.h"
+#include "textio/unit_table.h"
+
+namespace {
+
+using testing::ExitedWithCode;
+
+constexpr int unit = 11;
+
+class FreeForm : public testing::Test {
+ protected:
+  void TearDown() override { disconnect_all_units(); }
+
+  // Connects the unit to a file holding `text`.
+  void input(const std::string& text) {
+    disconnect_unit(unit);
+    write_file("restart.dat", text);
+    connect_unit(unit, "restart.dat", "OLD");
+  }
+
+  std::string next_record() {
+    std::string_view r;
+    return read_record(unit, r) ? std::string(r) : std::string("<end of file>");
+  }
+
+  ScratchFolder folder;
+};
+
+struct RealCase {
+  const char* text;
+  std::vector<float> expected;  // the items start at 9.0
+};
+
+TEST_F(FreeForm, RealValuesSeparatorsNullsAndRepeats) {
+  const RealCase cases[] = {
+      {"1.5,,3", {1.5f, 9.0f, 3.0f}},
+      {",5", {9.0f, 5.0f}},
+      {"1 , , 2", {1.0f, 9.0f, 2.0f}},
+      {"1,2,\n3", {1.0f, 2.0f, 3.0f}},
+      {"1\t2 \t 3", {1.0f, 2.0f, 3.0f}},
+      {"3*0.0", {0.0f, 0.0f, 0.0f}},
+      {"2*", {9.0f, 9.0f}},
+      {"2* 4", {9.0f, 9.0f, 4.0f}},
+      {"2*,4", {9.0f, 9.0f, 4.0f}},
+      {"1 2*7.5 8", {1.0f, 7.5f, 7.5f, 8.0f}},
+      {"12 1.2E1 1.2e1 1.2D1 1.2d+1 1.2Q1 1.2+1 120-1 +12. .12e2", std::vector<float>(10, 12.0f)},
+      {"-0.5 -.5 -5e-1", {-0.5f, -0.5f, -0.5f}},
+      {"1 2 / 5", {1.0f, 2.0f, 9.0f, 9.0f}},
+      {"1,2/", {1.0f, 2.0f, 9.0f, 9.0f}},
+      {"/", {9.0f}},
+      {"\n\n  7\n", {7.0f}},
+      {"4 5 6 and anything after", {4.0f, 5.0f, 6.0f}},
+  };
+  for (const RealCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    input(c.text);
+    std::vector<float> values(c.expected.size(), 9.0f);
+    EXPECT_TRUE(read_free_form(unit, {items(values.data(), std::int64_t(values.size()))}));
+    EXPECT_EQ(values, c.expected);
+  }
+}
+
+TEST_F(FreeForm, RealValuesRoundOnceFromTheDecimalText) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct {
+    const char* text;
+    float expected;
+  } cases[] = {
+      {"0.1", 0.1f},
+      {"16777217", 16777216.0f},
+      // Exactly half way between two floats plus a little: through a double it
+      // would become the tie and round to even, 1.0.
+      {"1.0000000596046447753906250001", 1.00000012f},
+      {"3.4028234e38", 3.4028234e38f},
+      {"1e39", inf},
+      {"-1.0E+39", -inf},
+      {"100000000000000000000000000000000000000000", inf},
+      {"1e-40", 1e-40f},
+      {"1e-50", 0.0f},
+      {"0.0000000000000000000000000000000000000000000000001", 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    input(c.text);
+    REAL v = 9.0f;
+    read_free_form(unit, {item(v)});
+    EXPECT_EQ(v, c.expected);
+  }
+  input("-1e-50");
+  REAL v = 9.0f;
+  read_free_form(unit, {item(v)});
+  EXPECT_EQ(v, 0.0f);
+  EXPECT_TRUE(std::signbit(v));
+}
+
+TEST_F(FreeForm, IntegerValuesTruncateTowardZero) {
+  struct {
+    const char* text;
+    INTEGER expected;
+  } cases[] = {
+      {"7", 7},          {"-7", -7},   {"+7", 7},         {"2.7", 2},
+      {"-2.7", -2},      {"1e3", 1000}, {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1}, {"0000000000000000000042", 42},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    input(c.text);
+    INTEGER v = 99;
+    read_free_form(unit, {item(v)});
+    EXPECT_EQ(v, c.expected);
+  }
+}
+
+TEST_F(FreeForm, TruthValues) {
+  struct {
+    const char* text;
+    std::int32_t bits;
+  } cases[] = {
+      {"T", -1}, {"t", -1}, {".TRUE.", -1}, {"True", -1}, {".t", -1},
+      {"F", 0},  {".false.", 0}, {"fine", 0},
+      {"3", 3},  {"2", 2},  {"-2.7", -2},  // numbers cut to integers; odd ones count as true
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    input(c.text);
+    LOGICAL v = LOGICAL::from_bits(5);
+    read_free_form(unit, {item(v)});
+    EXPECT_EQ(v.bits, c.bits);
+    EXPECT_EQ(bool(v), (c.bits & 1) != 0);
+  }
+  input("2*T,F");
+  LOGICAL flags[3];
+  read_free_form(unit, {items(flags, 3)});
+  EXPECT_TRUE(flags[0]);
+  EXPECT_TRUE(flags[1]);
+  EXPECT_FALSE(flags[2]);
+}
+
+TEST_F(FreeForm, MixedItemsTakeValuesInListOrder) {
+  input("3 2.5\n T 4*1\n");
+  INTEGER n = 0;
+  REAL x = 0.0f;
+  LOGICAL on;
+  REAL column[4] = {};
+  ASSERT_TRUE(read_free_form(unit, {item(n), item(x), item(on), items(column, 4)}));
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(x, 2.5f);
+  EXPECT_TRUE(on);
+  for (REAL v : column) EXPECT_EQ(v, 1.0f);
+}
+
+TEST_F(FreeForm, EachStatementStartsOnANewRecord) {
+  // 25 values over 10, 10 and 5 on three lines, then a line of 3 more.
+  std::string text;
+  for (int i = 1; i <= 25; ++i) text += std::to_string(i) + (i % 10 == 0 || i == 25 ? "\n" : " ");
+  text += "101 102 103\n7 8 9\nlast\n";
+  input(text);
+  REAL record[25] = {};
+  ASSERT_TRUE(read_free_form(unit, {items(record, 25)}));
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(record[i], float(i + 1));
+  REAL one = 0.0f;
+  ASSERT_TRUE(read_free_form(unit, {item(one)}));
+  EXPECT_EQ(one, 101.0f) << "the line after the last line used";
+  ASSERT_TRUE(read_free_form(unit, {}));  // an empty list passes over one record
+  EXPECT_EQ(next_record(), "last");
+}
+
+TEST_F(FreeForm, EndOfFileBranch) {
+  input("1 2 3\n4 5\n");
+  REAL values[7] = {0, 0, 0, 0, 0, 0, 0};
+  for (REAL& v : values) v = -1.0f;
+  EXPECT_FALSE(read_free_form(unit, {items(values, 7)}, true));
+  const REAL expected[7] = {1, 2, 3, 4, 5, -1, -1};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(values[i], expected[i]);
+
+  input("");
+  REAL v = 6.0f;
+  EXPECT_FALSE(read_free_form(unit, {item(v)}, true));
+  EXPECT_FALSE(read_free_form(unit, {}, true));
+  EXPECT_EQ(v, 6.0f);
+}
+
+TEST_F(FreeForm, EndOfFileWithoutBranchEndsTheRun) {
+  const std::string line = "runlib: severe (24): end-of-file during read, unit 11, file " +
+                           folder.full("restart.dat") + "\n";
+  input("1 2\n");
+  REAL values[3];
+  EXPECT_EXIT(read_free_form(unit, {items(values, 3)}), ExitedWithCode(24), begins_with(line));
+  input("");
+  EXPECT_EXIT(read_free_form(unit, {}), ExitedWithCode(24), begins_with(line));
+}
+
+TEST_F(FreeForm, MalformedValuesEndTheRun) {
+  enum Kind { Real, Integer, Logical };
+  struct {
+    const char* text;
+    Kind kind;
+    int number;
+  } cases[] = {
+      {"1.2.3", Real, 59},    {"abc", Real, 59},     {"+", Real, 59},        {"-.", Real, 59},
+      {"1e", Real, 59},       {"1.5x", Real, 59},    {"0*5", Real, 59},      {"*5", Real, 59},
+      {"'text'", Real, 59},   {"e5", Integer, 59},   {"x", Logical, 59},
+      {"T", Real, 64},        {".true.", Real, 64},  {"F", Integer, 64},
+      {"2147483648", Integer, 64}, {"-2147483649", Integer, 64}, {"3e9", Integer, 64},
+      {"99999999999999999999", Integer, 64}, {"1e39", Integer, 64}, {"2147483648", Logical, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    input(std::string("1 ") + c.text + "\n");
+    const std::string message = c.number == 59 ? "list-directed I/O syntax error" : "input conversion error";
+    const std::string line = "runlib: severe (" + std::to_string(c.number) + "): " + message +
+                             ", unit 11, file " + folder.full("restart.dat") + "\n";
+    REAL r[2];
+    INTEGER i[2];
+    LOGICAL l[2];
+    auto read = [&] {
+      if (c.kind == Real) read_free_form(unit, {items(r, 2)});
+      if (c.kind == Integer) read_free_form(unit, {items(i, 2)});
+      if (c.kind == Logical) read_free_form(unit, {items(l, 2)});
+    };
+    EXPECT_EXIT(read(), ExitedWithCode(c.number), begins_with(line));
+  }
+}
+
+TEST_F(FreeForm, WritesOneRecordPerCall) {
+  connect_unit(21, "cpl.dat", "unknown");
+  write_free_form(21, "TITLE = \"Contours\"");  // 18 characters
+  write_free_form(21);
+  write_free_form(21, "  keep trailing  ");
+  disconnect_unit(21);
+  EXPECT_EQ(read_file("cpl.dat"), " TITLE = \"Contours\"\r\n \r\n   keep trailing  \r\n");
+}
+
+}  // namespace
