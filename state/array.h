@@ -45,7 +45,7 @@ struct is_text_type<Text<N>> : std::true_type {};
 // What every array, whatever its element type, says about itself.
 class ArrayBase {
  public:
-  ArrayBase(const char* name, const char* type_name, const char* extents_text)
+  constexpr ArrayBase(const char* name, const char* type_name, const char* extents_text)
       : name_(name), type_name_(type_name), extents_text_(extents_text) {}
   ArrayBase(const ArrayBase&) = delete;
   ArrayBase& operator=(const ArrayBase&) = delete;
@@ -84,7 +84,7 @@ class Array : public ArrayBase {
                 "model array elements are plain values");
 
  public:
-  Array(const char* name, const char* type_name, const char* extents_text = "")
+  constexpr Array(const char* name, const char* type_name, const char* extents_text = "")
       : ArrayBase(name, type_name, extents_text) {}
 
   // Creates the array at these extents (each below 1 taken as 0), every element

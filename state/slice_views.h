@@ -185,7 +185,7 @@
   X(output_unit_6, INTEGER, output_unit_table, view_column, 6)
 
 #define DECLARE_SLICE_VIEW(name, type, base, kind, ...) \
-  inline Array<type> name{#name, #type, #kind "(" #base ", " #__VA_ARGS__ ")"};
+  constinit inline Array<type> name{#name, #type, #kind "(" #base ", " #__VA_ARGS__ ")"};
 SLICE_VIEWS(DECLARE_SLICE_VIEW)
 #undef DECLARE_SLICE_VIEW
 

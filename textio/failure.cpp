@@ -74,16 +74,16 @@ std::string frame_line(void* pc) {
   return line;
 }
 
-// Heading, then `detail` as the first line below it, then the routines active
-// at the failure, innermost first.
+// `detail` (what was being read, and where) right below the report line, then
+// the heading and the routines active at the failure, innermost first.
 std::string traceback(std::string_view detail) {
-  std::string text = "Image              PC                Routine            Line        Source\n";
-  int lines = 0;
+  std::string text;
   if (!detail.empty()) {
     text += detail;
     text += '\n';
-    ++lines;
   }
+  text += "Image              PC                Routine            Line        Source\n";
+  int lines = 0;
   void* frames[traceback_lines + 3];
   const int count = ::backtrace(frames, traceback_lines + 3);
   // Frames 0 and 1 are this file's own routines.

@@ -351,12 +351,12 @@ TEST_F(UnitTable, FailureReportLineTracebackAndExitStatus) {
       write_record(21, "complete record");
       report_failure(c.number, c.unit, c.detail);
     };
-    // The report line, the heading, then the detail when there is one, else at
+    // The report line, the detail when there is one, then the heading and at
     // least one traceback line.
     const std::string report = regex_quoted("runlib: severe (" + std::to_string(c.number) + "): " +
                                             c.message + "\n") +
-                               "Image +PC +Routine +Line +Source\n" +
-                               (c.detail.empty() ? std::string(".+") : regex_quoted(c.detail + "\n") + ".*");
+                               (c.detail.empty() ? std::string() : regex_quoted(c.detail + "\n")) +
+                               "Image +PC +Routine +Line +Source\n.+";
     EXPECT_EXIT(fail(), ExitedWithCode(c.number), testing::MatchesRegex(report));
     EXPECT_EQ(read_file("cpl.dat"), "complete record\r\n") << "records before a failure stay";
   }
