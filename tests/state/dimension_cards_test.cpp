@@ -17,10 +17,12 @@
 
 namespace {
 
-// A fresh current folder for one test, removed afterwards.
+// A fresh current folder for one test, removed afterwards; the model state of
+// earlier tests is dropped, since the dimension step creates the title lines.
 class ScratchFolder {
  public:
   ScratchFolder() : previous_(std::filesystem::current_path()) {
+    discard_model_state();
     std::string pattern = (std::filesystem::temp_directory_path() / "dimension-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
