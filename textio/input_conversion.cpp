@@ -158,6 +158,6 @@ void field_to_text(std::string_view field, int width, char* text, int length) {
     return;
   }
   const int copied = present < width ? present : width;
-  std::memcpy(text, field.data(), std::size_t(copied));
+  if (copied > 0) std::memcpy(text, field.data(), std::size_t(copied));  // an empty field may have no data
   std::memset(text + copied, ' ', std::size_t(length - copied));
 }
