@@ -112,7 +112,41 @@ std::vector<std::string> graph_lines(const GraphFile& file) {
   return lines;
 }
 
-void write_lines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+BathymetryFile case_bathymetry(const CaseDescription& c, int jw) {
+  const CaseWaterbody& w = c.waterbodies.at(std::size_t(jw - 1));
+  const int first = c.branches.at(std::size_t(w.first_branch - 1)).upstream_segment - 1;
+  const int last = c.branches.at(std::size_t(w.last_branch - 1)).downstream_segment + 1;
+  const int segments = last - first + 1 < 0 ? 0 : last - first + 1;
+  const int layers = c.layer_count < 0 ? 0 : c.layer_count;
+  const double depth = layers > 2 ? layers - 2 : 0;
+  BathymetryFile file;
+  file.title = "bathymetry of waterbody " + std::to_string(jw);
+  file.heading = "";
+  file.segment_lengths = number_fields(segments, 1000.0, 0.0);
+  file.surface_elevations = number_fields(segments, w.bottom_elevation + 0.75 * depth, 0.0);
+  file.segment_values_3 = number_fields(segments, 0.0, 0.0);
+  file.segment_values_4 = number_fields(segments, 0.0, 0.0);
+  file.layer_thicknesses = number_fields(layers, 1.0, 0.0);
+  for (int t = 1; t <= segments; ++t) {
+    std::vector<std::string> column;
+    for (int k = 1; k <= layers; ++k) {
+      const bool wet = t > 1 && t < segments && k > 1 && k < layers;
+      column.push_back(field8(wet ? 200.0 - 5.0 * (k - 2) : 0.0));
+    }
+    file.cell_widths.push_back(column);
+  }
+  return file;
+}
+
+void write_case_side_files(const CaseDescription& c, const std::filesystem::path& folder) {
+  const std::string_view line_end = c.crlf_line_ends ? "\r\n" : "\n";
+  for (int jw = 1; jw <= int(c.waterbodies.size()); ++jw)
+    write_file_lines(folder / c.waterbodies[std::size_t(jw - 1)].bathymetry_file, bathymetry_lines(case_bathymetry(c, jw)),
+                line_end);
+  write_file_lines(folder / "graph.npt", graph_lines(numbered_graph_file(c.constituent_count())), line_end);
+}
+
+void write_file_lines(const std::filesystem::path& path, const std::vector<std::string>& lines,
                  std::string_view line_end) {
   std::string contents;
   for (const std::string& line : lines) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/case_writer.h"
+
 namespace setup_files {
 
 // `text` right-justified in an 8-column field (cut to its last 8 characters).
@@ -63,8 +65,18 @@ GraphFile numbered_graph_file(int constituent_count);
 // derived quantities.
 std::vector<std::string> graph_lines(const GraphFile& file);
 
+// A plausible bathymetry for waterbody jw (from 1) of a case: segments of 1000.0,
+// layers of 1.0, the initial surface three quarters up the waterbody's layers
+// above its bottom elevation, and widths that narrow with depth; the boundary
+// segments and the top and bottom layers have no width.
+BathymetryFile case_bathymetry(const CaseDescription& c, int jw);
+
+// Writes every waterbody's bathymetry file of the case (under its card C148 name)
+// and "graph.npt" for its constituents into `folder`, with the case's line ends.
+void write_case_side_files(const CaseDescription& c, const std::filesystem::path& folder = ".");
+
 // Writes the lines, each ended by `line_end`.
-void write_lines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+void write_file_lines(const std::filesystem::path& path, const std::vector<std::string>& lines,
                  std::string_view line_end = "\r\n");
 
 std::string read_whole_file(const std::filesystem::path& path);
