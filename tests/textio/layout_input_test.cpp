@@ -1,0 +1,434 @@
+// Layout notation and formatted input: records consumed per statement, field
+// cutting, conversion of fields to INTEGER, REAL and TEXT, end of input.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/textio/layout_test_lines.h"
+#include "textio/input_conversion.h"
+#include "textio/layout_program.h"
+
+namespace {
+
+// Fields of `width` columns holding first, first+1, ... right-justified.
+std::string numbered_fields(int first, int count, int width, const std::string& after = "") {
+  std::string s;
+  for (int v = first; v < first + count; ++v) {
+    std::string digits = std::to_string(v);
+    s += std::string(std::size_t(width) - digits.size(), ' ') + digits + after;
+  }
+  return s;
+}
+
+const std::string label = "label   ";  // the unread label field of a card line
+
+TEST(LayoutNotation, RejectsMalformedNotations) {
+  const char* bad[] = {
+      "",           "8X,4I8",      "(I8",        "(I8))",      "(I)",        "(F8)",     "(F8.)",
+      "(X)",        "(0I8)",       "(I8 2X)",    "(,I8)",      "(I8,)",      "(I8,,I8)", "(Z8)",
+      "('abc)",     "(3'a')",      "(3:)",       "(G10.0)",    "(E13.0)",    "(I8)x",    "(I0)",
+      "(A)",        "(2(I8)I8)",   "(I8'a')",    "(9(((((((((I8))))))))))",  "(I999999)",
+  };
+  for (const char* notation : bad) {
+    RecordLayout::Parsed parsed;
+    EXPECT_FALSE(parse_layout(notation, parsed).empty()) << notation;
+  }
+}
+
+TEST(LayoutNotation, AcceptsTheNotationsOfTheSystem) {
+  const char* good[] = {
+      "(//8X,4I8)",        "(F12.4,5X,A9,5X,I2,5X,I4)", "(//(8X,A72))", "(//(:8X,9F8.0))",
+      "(:8X,9F8.0)",       "(9(I8,2X))",                "(A8,(:9A8))",  "(/)",
+      "(F8.1,2(1X,G10.3))", "('ZONE T=\"Data\", I=',I4,', F=POINT')", "('it''s',A7,'''')",
+      "(2x, f8.2 , e13.6)", "(I4/I4,2/I4:)",            "()",           "(2(2(I4)))",
+  };
+  for (const char* notation : good) {
+    RecordLayout::Parsed parsed;
+    EXPECT_EQ(parse_layout(notation, parsed), "") << notation;
+  }
+}
+
+TEST(LayoutNotationDeath, MalformedLayoutAbortsWithItsNotation) {
+  EXPECT_DEATH(RecordLayout("(I8,,F8.0)"), "record layout \"\\(I8,,F8.0\\)\": column 5");
+}
+
+TEST(LayoutNotationDeath, LiteralInReadStatementAborts) {
+  const RecordLayout layout("('x',I4)");
+  INTEGER v = 0;
+  LineSource src{{"   1"}};
+  const InItem list[] = {item(v)};
+  EXPECT_DEATH(src.read(layout, list), "a literal in a read statement");
+}
+
+// How many records a statement consumes, and what it stores.
+TEST(LayoutRead, RecordsConsumedPerLayout) {
+  enum Kind { none, reals, integers, names, words };
+  struct Case {
+    const char* layout;
+    Kind kind;
+    int count;
+    std::vector<std::string> lines;
+    std::size_t consumed;
+    std::vector<std::string> texts;  // for names and words
+  };
+  const std::string nine_f8 = numbered_fields(1, 9, 8);
+  const std::string spare = "spare line";
+  const std::vector<Case> cases = {
+      {"(/)", none, 0, {"a", "b", spare}, 2, {}},
+      {"(//8X,4I8)", integers, 4, {"a", "b", label + numbered_fields(1, 4, 8), spare}, 3, {}},
+      {"(//(8X,A72))", none, 0, {"a", "b", label + "x.npt", spare}, 3, {}},
+      {"(//(8X,A72))", names, 2, {"a", "b", label + "first.npt", label + "second.npt", spare}, 4,
+       {"first.npt", "second.npt"}},
+      {"(//(:8X,9F8.0))", reals, 20,
+       {"a", "b", label + nine_f8, label + numbered_fields(10, 9, 8), label + numbered_fields(19, 2, 8), spare},
+       5, {}},
+      {"(:8X,9F8.0)", none, 0, {label + nine_f8, spare}, 1, {}},
+      {"(9(I8,2X))", integers, 20,
+       {numbered_fields(1, 9, 8, "  "), numbered_fields(10, 9, 8, "  "), numbered_fields(19, 2, 8, "  "), spare},
+       3, {}},
+      {"(9(I8,2X))", integers, 9, {numbered_fields(1, 9, 8, "  "), spare}, 1, {}},
+      {"(A8,(:9A8))", words, 1 + 12,
+       {"lead    w1      w2      w3      w4      w5      w6      w7      w8      w9",
+        "w10     w11     w12", spare},
+       2, {"lead", "w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10", "w11", "w12"}},
+      {"(A8,(:9A8))", words, 1, {"lead    w1", spare}, 1, {"lead"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout + std::string(" with ") + std::to_string(c.count) + " items");
+    const RecordLayout layout(c.layout);
+    LineSource src{c.lines};
+    std::vector<REAL> r(std::size_t(c.count), -1.0f);
+    std::vector<INTEGER> n(std::size_t(c.count), -1);
+    std::vector<Text<72>> t72(std::size_t(c.count));
+    std::vector<Text<8>> t8(std::size_t(c.count));
+    std::vector<InItem> list;
+    if (c.kind == reals) list.push_back(items(r.data(), c.count));
+    if (c.kind == integers) list.push_back(items(n.data(), c.count));
+    if (c.kind == names) list.push_back(items(t72.data(), c.count));
+    if (c.kind == words) {
+      list.push_back(item(t8[0]));
+      list.push_back(items(t8.data() + 1, c.count - 1));
+    }
+    const StatementResult result = src.read(layout, list);
+    ASSERT_EQ(result.outcome, StatementOutcome::complete);
+    EXPECT_EQ(src.next, c.consumed);
+    EXPECT_EQ(result.record, std::int64_t(c.consumed));
+    for (int i = 0; i < c.count; ++i) {
+      const std::size_t k = std::size_t(i);
+      if (c.kind == reals) {
+        EXPECT_EQ(r[k], float(i + 1));
+      } else if (c.kind == integers) {
+        EXPECT_EQ(n[k], i + 1);
+      } else if (c.kind == names) {
+        EXPECT_EQ(t72[k].str(), Text<72>(c.texts[k]).str());
+      } else if (c.kind == words) {
+        EXPECT_EQ(t8[k].str(), Text<8>(c.texts[k]).str());
+      }
+    }
+  }
+}
+
+TEST(LayoutRead, ReversionGoesBackToTheLastTopLevelGroupWithItsRepeatCount) {
+  struct Case {
+    const char* layout;
+    std::vector<std::string> lines;
+    std::size_t consumed;
+  };
+  // Seven integers 1..7 each time.
+  const std::vector<Case> cases = {
+      {"(I8,2(I4))", {"       1   2   3", "   4   5", "   6   7"}, 3},  // 3 + 2 + 2
+      {"(I2,I2)", {" 1 2", " 3 4", " 5 6", " 7"}, 4},                   // no group: from the start
+      {"(/I2,(I2,I2),I2)", {"x", " 1 2 3 4", " 5 6 7"}, 3},            // only the group and after it
+      {"(I2,(I2),2(I2,I2))", {" 1 2 3 4 5 6", " 7"}, 2},               // the last group, not the first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const RecordLayout layout(c.layout);
+    LineSource src{c.lines};
+    INTEGER v[7] = {};
+    const InItem list[] = {items(v, 7)};
+    ASSERT_EQ(src.read(layout, list).outcome, StatementOutcome::complete);
+    EXPECT_EQ(src.next, c.consumed);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(v[i], i + 1) << "item " << i + 1;
+  }
+}
+
+TEST(LayoutRead, ShortAndEmptyLinesReadAsBlanks) {
+  const RecordLayout layout("(//(:8X,9F8.0))");
+  // 30 characters: label plus fields 1 and 2 and six columns of field 3.
+  LineSource src{{"a", "b", label + "     1.5     2.5   3.5", ""}};
+  REAL v[18];
+  std::fill(v, v + 18, -1.0f);
+  const InItem list[] = {items(v, 18)};
+  ASSERT_EQ(src.read(layout, list).outcome, StatementOutcome::complete);
+  EXPECT_EQ(src.next, 4u);
+  const float expected[9] = {1.5f, 2.5f, 3.5f, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(v[i], expected[i]) << i;
+  for (int i = 9; i < 18; ++i) EXPECT_EQ(v[i], 0.0f) << i;  // the empty line
+}
+
+TEST(LayoutRead, CommaEndsNumericFieldsButIsDataInText) {
+  {
+    const RecordLayout layout("(3I8)");
+    LineSource src{{"1,2,3"}};
+    INTEGER v[3] = {};
+    const InItem list[] = {items(v, 3)};
+    ASSERT_EQ(src.read(layout, list).outcome, StatementOutcome::complete);
+    EXPECT_EQ(v[0], 1);
+    EXPECT_EQ(v[1], 2);
+    EXPECT_EQ(v[2], 3);
+  }
+  {
+    const RecordLayout layout("(3F8.1,I8)");
+    LineSource src{{"1.5,,25,    7"}};  // an empty field between two commas is zero
+    REAL r[3] = {-1, -1, -1};
+    INTEGER n = 0;
+    const InItem list[] = {items(r, 3), item(n)};
+    ASSERT_EQ(src.read(layout, list).outcome, StatementOutcome::complete);
+    EXPECT_EQ(r[0], 1.5f);
+    EXPECT_EQ(r[1], 0.0f);
+    EXPECT_EQ(r[2], 2.5f);  // implied decimal
+    EXPECT_EQ(n, 7);        // the I8 field starts right after the comma
+  }
+  {
+    const RecordLayout layout("(A8)");
+    LineSource src{{"1,2,3"}};
+    Text<8> t;
+    const InItem list[] = {item(t)};
+    ASSERT_EQ(src.read(layout, list).outcome, StatementOutcome::complete);
+    EXPECT_EQ(t.str(), "1,2,3   ");
+  }
+}
+
+TEST(LayoutRead, TextFieldsKeepOrCutByItemLength) {
+  const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
+  LineSource src{{"   month x", thirty, "12345678", "1234"}};
+  Text<9> month;
+  Text<43> long_text;
+  Text<4> right_part;
+  Text<8> padded;
+  const RecordLayout a9("(A9)"), a43("(A43)"), a8("(A8)"), a4("(A4)");
+  const InItem l1[] = {item(month)}, l2[] = {item(long_text)}, l3[] = {item(right_part)}, l4[] = {item(padded)};
+  src.read(a9, l1);
+  src.read(a43, l2);
+  src.read(a8, l3);
+  src.read(a4, l4);
+  EXPECT_EQ(month.str(), "   month ");
+  EXPECT_EQ(long_text.str(), thirty + std::string(13, ' '));
+  EXPECT_EQ(right_part.str(), "5678");
+  EXPECT_EQ(padded.str(), "1234    ");
+}
+
+TEST(LayoutRead, StatementEndingMidRecordLeavesTheRestUnread) {
+  const RecordLayout layout("(3I4)");
+  LineSource src{{"   1   2   3", "   4   5   6"}};
+  INTEGER a[2] = {}, b[3] = {};
+  const InItem first[] = {items(a, 2)}, second[] = {items(b, 3)};
+  ASSERT_EQ(src.read(layout, first).outcome, StatementOutcome::complete);
+  ASSERT_EQ(src.read(layout, second).outcome, StatementOutcome::complete);
+  EXPECT_EQ(a[1], 2);
+  EXPECT_EQ(b[0], 4);
+  EXPECT_EQ(b[2], 6);
+}
+
+TEST(LayoutRead, PositionMayPassTheRecordEnd) {
+  const RecordLayout layout("(20X,I4,/,2X,I2)");
+  LineSource src{{"short", " 1 2"}};
+  INTEGER v[2] = {-1, -1};
+  const InItem list[] = {items(v, 2)};
+  ASSERT_EQ(src.read(layout, list).outcome, StatementOutcome::complete);
+  EXPECT_EQ(v[0], 0);
+  EXPECT_EQ(v[1], 2);
+}
+
+TEST(LayoutRead, EndOfInputStopsTheStatementAndKeepsUnreadItems) {
+  struct Case {
+    const char* layout;
+    std::vector<std::string> lines;
+    int stored;  // items given new values before the end
+  };
+  const std::vector<Case> cases = {
+      {"(I4)", {}, 0},                                   // at the statement's start
+      {"(//8X,4I4)", {"a", "b"}, 0},                     // at a slash
+      {"(9(I8,2X))", {numbered_fields(1, 9, 8, "  "), numbered_fields(10, 9, 8, "  ")}, 18},  // at reversion
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const RecordLayout layout(c.layout);
+    LineSource src{c.lines};
+    std::vector<INTEGER> v(20, -7);
+    const InItem list[] = {items(v.data(), 20)};
+    EXPECT_EQ(src.read(layout, list).outcome, StatementOutcome::end_of_file);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(v[std::size_t(i)], i < c.stored ? i + 1 : -7) << i;
+  }
+}
+
+TEST(LayoutRead, ReportsWhereAFieldFailsOrAnItemDoesNotFit) {
+  REAL r = 0;
+  INTEGER n = 0;
+  LOGICAL b;
+  Text<8> t;
+  struct Case {
+    const char* layout;
+    std::string line;
+    InItem second;
+    StatementOutcome outcome;
+    std::int64_t column;
+    std::string field;
+  };
+  const std::vector<Case> cases = {
+      {"(I4,I4)", "   1  x2", item(n), StatementOutcome::conversion_error, 5, "  x2"},
+      {"(I4,F8.0)", "   1 1.2.3", item(r), StatementOutcome::conversion_error, 5, " 1.2.3"},
+      {"(I4,I4)", "   1   2", item(r), StatementOutcome::type_mismatch, 5, ""},
+      {"(I4,F4.0)", "   1   2", item(n), StatementOutcome::type_mismatch, 5, ""},
+      {"(I4,A4)", "   1   2", item(n), StatementOutcome::type_mismatch, 5, ""},
+      {"(I4,F4.0)", "   1   2", item(t), StatementOutcome::type_mismatch, 5, ""},
+      {"(I4,I4)", "   1   2", item(b), StatementOutcome::type_mismatch, 5, ""},
+      {"(I4,(1X))", "   1   2", item(n), StatementOutcome::no_data_descriptor, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const RecordLayout layout(c.layout);
+    LineSource src{{c.line, c.line}};
+    INTEGER first = 0;
+    const InItem list[] = {item(first), c.second};
+    const StatementResult result = src.read(layout, list);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.column, c.column);
+    EXPECT_EQ(std::string(result.field), c.field);
+    if (c.column > 0) {
+      EXPECT_EQ(result.item_element, 2);
+    }
+    EXPECT_EQ(first, 1);
+  }
+}
+
+TEST(LayoutRead, LongItemRunsCrossRecords) {
+  const RecordLayout layout("(9(E13.6,2X))");
+  std::vector<std::string> lines;
+  const int count = 1000;
+  std::string line;
+  for (int i = 0; i < count; ++i) {
+    char field[32];
+    std::snprintf(field, sizeof field, "%13.6E  ", (i + 1) * 0.25);
+    line += field;
+    if ((i + 1) % 9 == 0 || i + 1 == count) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  LineSource src{lines};
+  std::vector<REAL> v(count);
+  const InItem list[] = {items(v.data(), count)};
+  ASSERT_EQ(src.read(layout, list).outcome, StatementOutcome::complete);
+  EXPECT_EQ(src.next, lines.size());
+  for (int i = 0; i < count; ++i) ASSERT_EQ(v[std::size_t(i)], (i + 1) * 0.25f) << i;
+}
+
+TEST(FieldConversion, Integers) {
+  struct Case {
+    const char* field;
+    bool ok;
+    INTEGER value;
+  };
+  const Case cases[] = {
+      {"", true, 0},           {"        ", true, 0},   {" 1  2 3 ", true, 123},  {"   -42", true, -42},
+      {"+7", true, 7},         {"- 5", true, -5},       {"2147483647", true, 2147483647},
+      {"-2147483648", true, std::numeric_limits<INTEGER>::min()},
+      {"2147483648", false, 0}, {"-2147483649", false, 0}, {"99999999999999999999", false, 0},
+      {"1.0", false, 0},       {"12a", false, 0},       {"\t1", false, 0},        {"1-", false, 0},
+      {"--1", false, 0},       {"1e2", false, 0},
+  };
+  for (const Case& c : cases) {
+    INTEGER v = -99;
+    EXPECT_EQ(field_to_integer(c.field, v), c.ok) << '"' << c.field << '"';
+    EXPECT_EQ(v, c.ok ? c.value : -99) << '"' << c.field << '"';
+  }
+}
+
+TEST(FieldConversion, Reals) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* field;
+    int decimals;
+    bool ok;
+    float value;
+  };
+  const Case cases[] = {
+      {"   12.50", 0, true, 12.5f},      {"      12", 3, true, 0.012f},   {"1 2 3", 0, true, 123.0f},
+      {"-1.5E+2", 0, true, -150.0f},   {"1.5D-1", 6, true, 0.15f},     {"1.5d-1", 6, true, 0.15f},
+      {"125", 3, true, 0.125f},         {"125", 2, true, 1.25f},         {"125", 0, true, 125.0f},
+      {"12.5", 3, true, 12.5f},         {"125E2", 3, true, 12.5f},       {"1.2+1", 0, true, 12.0f},
+      {"1.2-1", 0, true, 0.12f},        {"1.5Q2", 0, true, 150.0f},      {"1.5e 2", 0, true, 150.0f},
+      {"\t\t2.5", 0, true, 2.5f},       {" \t-2.5", 0, true, -2.5f},    {"", 2, true, 0.0f},
+      {"       ", 2, true, 0.0f},       {".5", 0, true, 0.5f},           {"5.", 2, true, 5.0f},
+      {"-0.0", 0, true, -0.0f},         {"0.1", 0, true, 0.1f},          {"3.4028235E38", 0, true, 3.4028235e38f},
+      {"1E39", 0, true, inf},           {"-1E39", 0, true, -inf},        {"1E-50", 0, true, 0.0f},
+      {"1E99999999999", 0, true, inf},  {"1E-99999999999", 0, true, 0.0f}, {"1.4E-45", 0, true, 1.4e-45f},
+      {"-", 0, true, -0.0f},            {".", 0, true, 0.0f},             {"E5", 0, true, 0.0f},
+      {"-.E5", 0, true, -0.0f},         {"1.5E", 0, false, 0},           {"1.5-", 0, false, 0},
+      {"1.5E+", 0, false, 0},
+      {"1.2.3", 0, false, 0},           {"1.5x", 0, false, 0},           {"1.5E+2E1", 0, false, 0},
+      {"1\t2", 0, false, 0},            {"1.5E2.0", 0, false, 0},
+      {"1+2-3", 0, false, 0},           {"abc", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    float v = -99.0f;
+    EXPECT_EQ(field_to_real(c.field, c.decimals, v), c.ok) << '"' << c.field << '"';
+    const float expected = c.ok ? c.value : -99.0f;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(expected))
+        << '"' << c.field << "\" gave " << v;
+  }
+}
+
+// The float nearest to the decimal text, from the C library's correctly rounded strtof.
+float reference_real(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+
+TEST(FieldConversion, RealsRoundOnceToTheNearestFloat) {
+  std::mt19937_64 rng(20240611);
+  for (int round = 0; round < 200000; ++round) {
+    // Digits (sometimes many), a point somewhere or nowhere, an exponent sometimes.
+    const int count = 1 + int(rng() % (round % 10 == 0 ? 40 : 9));
+    std::string digits;
+    for (int i = 0; i < count; ++i) digits.push_back(char('0' + rng() % 10));
+    const int point = int(rng() % std::uint64_t(count + 2)) - 1;  // -1: no point
+    const int decimals = int(rng() % 7);
+    const int exponent = (rng() % 3 == 0) ? int(rng() % 90) - 45 : 0;
+    std::string field = digits;
+    std::string reference;
+    if (point >= 0) {
+      field.insert(std::size_t(point), ".");
+      reference = field + "e" + std::to_string(exponent);
+    } else {
+      reference = digits + "e" + std::to_string(exponent - decimals);
+    }
+    if (exponent != 0) field += "E" + std::to_string(exponent);
+    float v = 0;
+    ASSERT_TRUE(field_to_real(field, decimals, v)) << field;
+    const float want = reference_real(reference);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(want))
+        << field << " under d=" << decimals << " gave " << v << ", nearest is " << want;
+  }
+}
+
+TEST(FieldConversion, EveryPrintedFloatReadsBack) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 200000; ++round) {
+    const float x = std::bit_cast<float>(std::uint32_t(rng()));
+    if (!std::isfinite(x)) continue;
+    char text[48];
+    std::snprintf(text, sizeof text, "%.9E", double(x));
+    float v = 0;
+    ASSERT_TRUE(field_to_real(text, 6, v)) << text;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(x)) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Write statements: how a record is built from literals and fields, where the
+// statement ends, and what it does with items it cannot edit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/textio/layout_test_lines.h"
+
+namespace {
+
+TEST(LayoutWrite, BuildsRecordsFromLiteralsAndFields) {
+  struct Case {
+    const char* layout;
+    std::vector<OutItem> list;
+    std::vector<std::string> records;
+  };
+  const Text<7> name("tempcon");
+  const Text<8> eight("abcdefgh");
+  const std::vector<Case> cases = {
+      {"('VARIABLES = X, Z, temp, ldom, doxy')", {}, {"VARIABLES = X, Z, temp, ldom, doxy"}},
+      {"('$!QUIT')", {}, {"$!QUIT"}},
+      {"('ZONE T=\"Data\", I=',I4,', F=POINT')", {out(12)}, {"ZONE T=\"Data\", I=  12, F=POINT"}},
+      {"(F8.1,F8.2,2(1X,G10.3))", {out(123.4f), out(-0.5f), out(25.123f), out(0.05f)},
+       {"   123.4   -0.50   25.1      0.500E-01"}},
+      {"(F8.2,1X,G10.3)", {out(1.5f), out(-99.0f)}, {"    1.50  -99.0    "}},
+      {"('  fname=\"',A7,'\"')", {out(name)}, {"  fname=\"tempcon\""}},
+      {"(A12)", {out(eight)}, {"    abcdefgh"}},
+      {"('it''s',I2,'''')", {out(5)}, {"it's 5'"}},
+      {"(I2,2X,I2)", {out(1), out(2)}, {" 1   2"}},
+      // the statement ends at the first data descriptor without an item; literals before it stay
+      {"('a',I2,'b',I2,'c')", {out(1)}, {"a 1b"}},
+      {"(I2,:,'tail')", {out(1)}, {" 1"}},
+      {"(I4)", {}, {""}},
+      // blanks of nX count only when something follows them
+      {"(I2,5X)", {out(1)}, {" 1"}},
+      {"(I2,5X,'|')", {out(1)}, {" 1     |"}},
+      // a slash ends a record; items beyond the layout go on from the last group
+      {"(I2/I2)", {out(1), out(2)}, {" 1", " 2"}},
+      {"(I2,(1X,I2))", {out(1), out(2), out(3), out(4)}, {" 1  2", "  3", "  4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const RecordLayout layout(c.layout);
+    LineSink sink;
+    const StatementResult result = sink.write(layout, c.list);
+    EXPECT_EQ(result.outcome, StatementOutcome::complete);
+    EXPECT_EQ(sink.lines, c.records);
+  }
+}
+
+TEST(LayoutWrite, ConsecutiveStatementsDoNotShareARecord) {
+  const RecordLayout longer("(A12,F8.2)");
+  const RecordLayout shorter("(I2)");
+  LineSink sink;
+  const OutItem first[] = {out(std::string_view("abc")), out(1.0f)};
+  const OutItem second[] = {out(7)};
+  sink.write(longer, first);
+  sink.write(shorter, second);
+  EXPECT_EQ(sink.lines, (std::vector<std::string>{"         abc    1.00", " 7"}));
+}
+
+TEST(LayoutWrite, ReportsItemsItCannotEdit) {
+  struct Case {
+    const char* layout;
+    OutItem second;
+    StatementOutcome outcome;
+  };
+  const Case cases[] = {
+      {"(I2,I4)", out(1.5f), StatementOutcome::type_mismatch},
+      {"(I2,F8.2)", out(1), StatementOutcome::type_mismatch},
+      {"(I2,G10.3)", out(std::string_view("x")), StatementOutcome::type_mismatch},
+      {"(I2,A4)", out(1), StatementOutcome::type_mismatch},
+      {"(I2,('x'))", out(1), StatementOutcome::no_data_descriptor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const RecordLayout layout(c.layout);
+    LineSink sink;
+    const OutItem list[] = {out(1), c.second};
+    const StatementResult result = sink.write(layout, list);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_TRUE(sink.lines.empty());  // nothing of the failing record is written
+  }
+}
+
+}  // namespace
