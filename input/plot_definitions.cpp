@@ -82,8 +82,8 @@ void split_display_name(INTEGER jc) {
   const std::string_view name = constituent_display_name(jc).view();
   const std::size_t comma = name.find(',');
   constituent_label(jc) = text_of<19>(name.substr(0, comma));
-  constituent_unit_text(jc) = text_of<6>({});
-  constituent_unit_letter(jc) = text_of<4>({});
+  constituent_unit_text(jc) = Text<6>();
+  constituent_unit_letter(jc) = Text<4>();
   if (comma == std::string_view::npos) return;
   const std::size_t caret = name.find('^', comma + 1);
   if (caret == std::string_view::npos) return;
