@@ -158,6 +158,7 @@ void field_to_text(std::string_view field, int width, char* text, int length) {
     return;
   }
   const int copied = present < width ? present : width;
-  if (copied > 0) std::memcpy(text, field.data(), std::size_t(copied));  // an empty field may have no data
+  // A field wholly past the end of its record has no characters (and may have no storage).
+  if (copied > 0) std::memcpy(text, field.data(), std::size_t(copied));
   std::memset(text + copied, ' ', std::size_t(length - copied));
 }
