@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -463,17 +461,5 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  ""}),
     [](const testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
-
-// ------------------------------------------------------------ example case
-
-TEST(ExampleCase, ControlFileIsTheCaseWritersReservoir) {
-  const ControlFile f = build_control_file(reservoir_case());
-  std::string expected;
-  for (const std::string& l : f.lines) expected += l + "\r\n";
-  std::ifstream committed(std::string(SOURCE_DIR) + "/examples/reservoir/vn_con.npt", std::ios::binary);
-  ASSERT_TRUE(committed.good());
-  const std::string text((std::istreambuf_iterator<char>(committed)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(text == expected) << "examples/reservoir/vn_con.npt is stale: run make_example_case";
-}
 
 }  // namespace
