@@ -1,11 +1,12 @@
 #include "input/control_cards.h"
 
 #include <memory>
+#include <string>
 
 #include "app/set_up_steps.h"
 #include "input/card_scalars.h"
+#include "input/control_value_range.h"
 #include "state/dimensions.h"
-#include "textio/failure.h"
 #include "textio/record_layout.h"
 #include "textio/unit_table.h"
 
@@ -17,10 +18,6 @@ CardField card_field(Array<INTEGER>& a) { return {ItemKind::Integer, 0, nullptr,
 CardField card_field(Array<REAL>& a) { return {ItemKind::Real, 0, nullptr, &a}; }
 CardField card_field(Array<TEXT<8>>& a) { return {ItemKind::Text, 8, nullptr, &a}; }
 CardField card_field(Array<TEXT<72>>& a) { return {ItemKind::Text, 72, nullptr, &a}; }
-
-void report_control_value_outside(const std::string& detail) {
-  report_failure_for_file(failure_out_of_range, control_file_unit, control_file_path, detail);
-}
 
 namespace {
 
@@ -64,7 +61,7 @@ std::int64_t rows_of(const CardField& f, int d) { return f.array->rank() >= d ? 
   std::string detail = std::string("card ") + card.name + ": " + what + " " + std::to_string(n);
   if (entity != nullptr) detail += std::string(" for ") + entity + " " + std::to_string(e);
   detail += " exceeds " + std::to_string(rows) + " rows";
-  report_control_value_outside(detail);
+  report_control_value_out_of_range(detail);
 }
 
 std::int64_t list_length(const ControlCard& card, std::int64_t e) {

@@ -3,7 +3,6 @@
 // says its shape, the count that decides its lines, its layout and the model
 // values its fields fill, in field order. One interpreter reads them all.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "state/array.h"
@@ -76,7 +75,3 @@ void read_control_card(const ControlCard& card);
 // start branch of a sloped waterbody one of its branches. Failure 70 on the
 // control file otherwise.
 void check_grid();
-
-// Failure 70 for a value of the control file (unit 10, the control file's full
-// path even after it is closed); `detail` says what and where.
-[[noreturn]] void report_control_value_outside(const std::string& detail);
