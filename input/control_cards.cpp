@@ -100,15 +100,14 @@ const RecordLayout& opening_lines_layout() {
   return layout;
 }
 
-// Each card's layout, parsed once.
-const RecordLayout& layout_of(const ControlCard& card) {
+// Each card's layout, parsed once, in the order of the card table.
+const std::vector<std::unique_ptr<RecordLayout>>& card_layouts() {
   static const std::vector<std::unique_ptr<RecordLayout>> layouts = [] {
     std::vector<std::unique_ptr<RecordLayout>> v;
     for (const ControlCard& c : control_card_table()) v.push_back(std::make_unique<RecordLayout>(c.layout));
     return v;
   }();
-  const std::vector<ControlCard>& table = control_card_table();
-  return *layouts[std::size_t(&card - table.data())];
+  return layouts;
 }
 
 // The item list of a statement; kept between statements so reading allocates
@@ -119,7 +118,9 @@ std::vector<InItem>& statement_items() {
   return items;
 }
 
-void read_card_as_described(const ControlCard& card, const RecordLayout& layout) {
+// Reads one card at the control file's position; a count above the extent of a
+// table it fills ends the run before anything is stored.
+void read_card(const ControlCard& card, const RecordLayout& layout) {
   check_counts(card);
   std::vector<InItem>& items = statement_items();
   switch (card.shape) {
@@ -163,12 +164,12 @@ void read_card_as_described(const ControlCard& card, const RecordLayout& layout)
 
 }  // namespace
 
-void read_control_card(const ControlCard& card) { read_card_as_described(card, layout_of(card)); }
-
 void read_control_cards() {
   // Kept for failure reports about card values after the file is closed.
   control_file_path = unit_file_name(control_file_unit);
-  for (const ControlCard& card : control_card_table()) read_control_card(card);
+  const std::vector<ControlCard>& cards = control_card_table();
+  const std::vector<std::unique_ptr<RecordLayout>>& layouts = card_layouts();
+  for (std::size_t k = 0; k < cards.size(); ++k) read_card(cards[k], *layouts[k]);
   disconnect_unit(control_file_unit);
   check_grid();
 }

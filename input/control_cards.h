@@ -66,10 +66,6 @@ struct ControlCard {
 // Cards C06 to C179 in the order they are read.
 const std::vector<ControlCard>& control_card_table();
 
-// Reads one card at the control file's position. A count above the extent of
-// the table it fills ends the run with failure 70 before anything is stored.
-void read_control_card(const ControlCard& card);
-
 // The grid as the control file gave it: waterbody branch ranges inside the
 // branches, branch segment ranges leaving a boundary cell on each side, the
 // start branch of a sloped waterbody one of its branches. Failure 70 on the
