@@ -5,7 +5,7 @@
 // restart reader, so that a round trip checks the reader.
 //
 // Typical use: build a model state, fill_restart_items_with_pattern(), write the
-// file, build the state afresh, read it back and check_restart_items_hold_pattern().
+// file, build the state afresh, read it back and compare with restart_items_pattern_mismatch().
 #include <cstdint>
 #include <string>
 #include <vector>

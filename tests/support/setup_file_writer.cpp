@@ -57,7 +57,12 @@ std::string padded(std::string_view text, std::size_t width) {
 
 std::string plot_line(const PlotLine& line, bool hydro) {
   std::string s = padded(line.name, 43);
-  s += hydro ? " " + padded(line.unit, 9) : std::string("  ");
+  if (hydro) {
+    s += ' ';
+    s += padded(line.unit, 9);
+  } else {
+    s += "  ";
+  }
   for (const std::string& v : line.values) s += v;
   s += line.option;
   return s;
