@@ -2,6 +2,7 @@
 // child takes time, and its counts must not pass for new coverage.
 #include "fuzz/isolated_run.h"
 
+#include <execinfo.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -219,12 +220,16 @@ void prepare_fuzzing(int* argc, char*** argv) {
     std::fprintf(stderr, "the coverage counters cannot be shared with the children: link with coverage_pages.ld\n");
     std::abort();
   }
+  // The failure report's traceback loads its unwinder on first use: load it
+  // once here, not again in every child.
+  void* frames[4];
+  ::backtrace(frames, 4);
   // The children's memory is watched here, not by the fuzzer's limits on this
   // process: a single large allocation in a child is no fault of the fuzzer.
   static std::vector<char*> arguments;
-  static char malloc_limit[] = "-malloc_limit_mb=1048576";
+  static char no_memory_limit[] = "-rss_limit_mb=0";
   arguments.assign(*argv, *argv + *argc);
-  arguments.insert(arguments.begin() + 1, malloc_limit);
+  arguments.insert(arguments.begin() + 1, no_memory_limit);
   arguments.push_back(nullptr);
   *argc = int(arguments.size()) - 1;
   *argv = arguments.data();
