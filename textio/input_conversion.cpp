@@ -39,6 +39,9 @@ constexpr std::int64_t exponent_limit = 100000;
 
 enum class Part { start, mantissa, exponent_sign, exponent_digits };
 
+// 10^0 .. 10^10, each exactly a float (5^10 < 2^24).
+constexpr float float_powers_of_ten[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 }  // namespace
 
 bool field_to_real(std::string_view field, int decimals, REAL& value) {
@@ -48,6 +51,7 @@ bool field_to_real(std::string_view field, int decimals, REAL& value) {
 
   char text[kept_digits + 24];
   int count = 0;                  // significant digits kept in text
+  std::uint32_t leading = 0;      // the value of the first (up to) 8 kept digits
   bool dropped_nonzero = false;   // a non-zero digit beyond the kept ones
   std::int64_t scale = 0;         // value = kept digits * 10^(scale + exponent)
   bool negative = false;
@@ -74,6 +78,7 @@ bool field_to_real(std::string_view field, int decimals, REAL& value) {
           if (count == 0 && c == '0') {
             if (point) --scale;
           } else if (count < kept_digits) {
+            if (count < 8) leading = leading * 10 + std::uint32_t(c - '0');
             text[count++] = c;
             if (point) --scale;
           } else {
@@ -120,6 +125,16 @@ bool field_to_real(std::string_view field, int decimals, REAL& value) {
   }
   if (!point) scale -= decimals;
   const std::int64_t power = scale + (exponent_negative ? -exponent : exponent);
+  // Most fields hold few digits and a small exponent: below 2^24 the digits are
+  // a float exactly, and so is 10^n up to 10^10, so one float multiplication or
+  // division (correctly rounded) gives the nearest float with a single rounding.
+  if (count <= 8 && leading < (std::uint32_t(1) << 24) && power >= -10 && power <= 10) {
+    const float digits_value = float(leading);
+    const float result = power >= 0 ? digits_value * float_powers_of_ten[power]
+                                    : digits_value / float_powers_of_ten[-power];
+    value = negative ? -result : result;
+    return true;
+  }
   // The value lies in [10^(magnitude-1), 10^magnitude).
   const std::int64_t magnitude = count + power;
   const float infinity = negative ? -std::numeric_limits<float>::infinity()
@@ -158,6 +173,7 @@ void field_to_text(std::string_view field, int width, char* text, int length) {
     return;
   }
   const int copied = present < width ? present : width;
-  std::memcpy(text, field.data(), std::size_t(copied));
+  // A field wholly past the end of its record has no characters (and may have no storage).
+  if (copied > 0) std::memcpy(text, field.data(), std::size_t(copied));
   std::memset(text + copied, ' ', std::size_t(length - copied));
 }

@@ -66,8 +66,9 @@ float as_written(float value);
 
 // The complete file text.
 std::string contour_file_text(const ContourCase& c);
-// Writes the text to `path`.
-void write_contour_file(const std::string& path, const ContourCase& c);
+// Writes the text to `path` piece by piece, so that a file of any size can be
+// made; false when the file cannot be written.
+bool write_contour_file(const std::string& path, const ContourCase& c);
 
 // Writes `text` to `path` as it stands.
 void write_text_file(const std::string& path, const std::string& text);

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "tests/textio/layout_test_lines.h"
+#include "tests/textio/scratch_folder.h"
 #include "textio/input_conversion.h"
 #include "textio/layout_program.h"
+#include "textio/unit_table.h"
 
 namespace {
 
@@ -429,6 +431,64 @@ TEST(FieldConversion, EveryPrintedFloatReadsBack) {
     ASSERT_TRUE(field_to_real(text, 6, v)) << text;
     ASSERT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(x)) << text;
   }
+}
+
+// ------------------------------------------------------------ through a unit
+
+class LayoutReadUnit : public testing::Test {
+ protected:
+  void TearDown() override { disconnect_all_units(); }
+  ScratchFolder folder;
+};
+
+TEST_F(LayoutReadUnit, ReadsStatementsRecordAfterRecord) {
+  // CR LF and LF line ends alike, a last line without a line end.
+  write_file("card.npt", "heading\r\nlabel        1.5      25\r\nlabel       -2\n   7   8\n  tail");
+  connect_unit(40, "card.npt", "OLD");
+  static const RecordLayout real_int("(/8X,F8.1,I8)");
+  static const RecordLayout one_int("(8X,I8)");
+  static const RecordLayout two_ints("(2I4)");
+  static const RecordLayout text("(A6)");
+  REAL r = 0;
+  INTEGER a = 0, b[2] = {};
+  Text<6> t;
+  EXPECT_TRUE(read_with_layout(40, real_int, {item(r), item(a)}));
+  EXPECT_TRUE(read_with_layout(40, one_int, {item(a)}));
+  EXPECT_EQ(r, 1.5f);
+  EXPECT_EQ(a, -2);
+  EXPECT_TRUE(read_with_layout(40, two_ints, {items(b, 2)}));
+  EXPECT_EQ(b[1], 8);
+  EXPECT_TRUE(read_with_layout(40, text, {item(t)}));
+  EXPECT_EQ(t.str(), "  tail");
+  EXPECT_FALSE(read_with_layout(40, text, {item(t)}, true));  // the end-of-file branch
+  EXPECT_EQ(t.str(), "  tail");
+}
+
+TEST_F(LayoutReadUnit, FailuresNameTheUnitAndTheFile) {
+  using testing::ExitedWithCode;
+  write_file("bad.npt", "   1   x\n");
+  const std::string path = folder.full("bad.npt");
+  static const RecordLayout two("(2I4)");
+  static const RecordLayout three_lines("(//I4)");
+  static const RecordLayout real("(F4.0)");
+  auto read = [](const RecordLayout& layout, std::span<const InItem> list) {
+    connect_unit(41, "bad.npt", "old");
+    read_with_layout(41, layout, list);
+    std::exit(0);
+  };
+  INTEGER v[2];
+  REAL r;
+  const InItem ints[] = {items(v, 2)};
+  const InItem reals[] = {item(r)};
+  EXPECT_EXIT(read(two, ints), ExitedWithCode(64),
+              begins_with("runlib: severe (64): input conversion error, unit 41, file " + path + "\n"));
+  EXPECT_EXIT(read(three_lines, ints), ExitedWithCode(24),
+              begins_with("runlib: severe (24): end-of-file during read, unit 41, file " + path + "\n"));
+  EXPECT_EXIT(read(real, ints), ExitedWithCode(61),
+              begins_with("runlib: severe (61): format/variable-type mismatch, unit 41, file " + path + "\n"));
+  EXPECT_EXIT(read(two, reals), ExitedWithCode(61), testing::ContainsRegex("item 1"));
+  // the line below the report says which field of which record
+  EXPECT_EXIT(read(two, ints), ExitedWithCode(64), testing::ContainsRegex("columns 5-8.*'   x'"));
 }
 
 }  // namespace

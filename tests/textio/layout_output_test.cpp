@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/textio/layout_test_lines.h"
+#include "tests/textio/scratch_folder.h"
+#include "textio/unit_table.h"
 
 namespace {
 
@@ -82,6 +84,41 @@ TEST(LayoutWrite, ReportsItemsItCannotEdit) {
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_TRUE(sink.lines.empty());  // nothing of the failing record is written
   }
+}
+
+// ------------------------------------------------------------ through a unit
+
+class LayoutWriteUnit : public testing::Test {
+ protected:
+  void TearDown() override { disconnect_all_units(); }
+  ScratchFolder folder;
+};
+
+TEST_F(LayoutWriteUnit, EachStatementIsOneRecordEndedByCrLf) {
+  connect_unit(31, "pnvdo.dat", "unknown");
+  static const RecordLayout title("('TITLE=\"do\"')");
+  static const RecordLayout point("(F8.2,1X,G10.3)");
+  write_with_layout(31, title);
+  write_with_layout(31, point, {out(1.5f), out(25.123f)});
+  write_with_layout(31, point, {out(-0.005f), out(1000.0f)});
+  disconnect_unit(31);
+  EXPECT_EQ(read_file("pnvdo.dat"),
+            "TITLE=\"do\"\r\n"
+            "    1.50   25.1    \r\n"
+            "    0.00  0.100E+04\r\n");
+}
+
+TEST_F(LayoutWriteUnit, AnItemOfTheWrongKindEndsTheRun) {
+  using testing::ExitedWithCode;
+  static const RecordLayout layout("(I4)");
+  auto write = [] {
+    connect_unit(21, "cpl.dat", "unknown");
+    write_with_layout(21, layout, {out(1.0f)});
+    std::exit(0);
+  };
+  EXPECT_EXIT(write(), ExitedWithCode(61),
+              begins_with("runlib: severe (61): format/variable-type mismatch, unit 21, file " +
+                          folder.full("cpl.dat") + "\n"));
 }
 
 }  // namespace
