@@ -44,7 +44,7 @@ fi
 if [ ! -f "$case_folder/cpl.opt" ]; then
   echo "== writing the contour output file $case_folder/cpl.opt"
   ensure_build_tools with-gtest
-  cmake -S . -B build/example-tools -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake -S . -B build/example-tools -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build/example-tools -j"$jobs" --target make_example_case
   build/example-tools/make_example_case "$case_folder" contour
 fi
