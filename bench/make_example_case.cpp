@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
   const bool contour_only = argc > 2 && std::string(argv[2]) == "contour";
   try {
     const CaseDescription c = reservoir_case();
-    test_support::write_contour_file(folder + "/" + c.waterbodies[0].contour_file, test_support::example_contour_case(c));
+    const std::string contour_file = folder + "/" + c.waterbodies[0].contour_file;
+    if (!test_support::write_contour_file(contour_file, test_support::example_contour_case(c))) {
+      std::fprintf(stderr, "cannot write %s\n", contour_file.c_str());
+      return 1;
+    }
     if (contour_only) return 0;
     write_control_file(folder + "/vn_con.npt", c);
     setup_files::write_case_side_files(c, folder);
