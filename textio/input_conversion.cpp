@@ -100,12 +100,42 @@ bool plain_real(const char* p, const char* end, int decimals, REAL& value) {
   return short_real(digits, scale + exponent, negative, value);
 }
 
+// The form that E13.6 output gives, " d.ddddddE+dd" or "-d.ddddddE-dd", the
+// bulk of a contour file, read by position. Returns false, storing nothing,
+// for any other field.
+bool e13_real(const char* f, REAL& value) {
+  if ((f[0] != ' ' && f[0] != '-') || f[2] != '.' || f[9] != 'E' || (f[10] != '+' && f[10] != '-')) return false;
+  const unsigned d1 = unsigned(f[1] - '0'), d2 = unsigned(f[3] - '0'), d3 = unsigned(f[4] - '0'),
+                 d4 = unsigned(f[5] - '0'), d5 = unsigned(f[6] - '0'), d6 = unsigned(f[7] - '0'),
+                 d7 = unsigned(f[8] - '0'), e1 = unsigned(f[11] - '0'), e2 = unsigned(f[12] - '0');
+  if ((d1 > 9) | (d2 > 9) | (d3 > 9) | (d4 > 9) | (d5 > 9) | (d6 > 9) | (d7 > 9) | (e1 > 9) | (e2 > 9))
+    return false;
+  const std::uint64_t digits = d1 * 1000000u + d2 * 100000u + d3 * 10000u + d4 * 1000u + d5 * 100u + d6 * 10u + d7;
+  const bool negative = f[0] == '-';
+  if (digits == 0) {
+    value = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  const std::int64_t exponent = std::int64_t(e1 * 10 + e2);
+  return short_real(digits, (f[10] == '-' ? -exponent : exponent) - 6, negative, value);
+}
+
+// Every field that the two short forms do not take.
+bool general_real(std::string_view field, int decimals, REAL& value);
+
 }  // namespace
 
 bool field_to_real(std::string_view field, int decimals, REAL& value) {
+  if (field.size() == 13 && e13_real(field.data(), value)) return true;
+  if (plain_real(field.data(), field.data() + field.size(), decimals, value)) return true;
+  return general_real(field, decimals, value);
+}
+
+namespace {
+
+[[gnu::noinline]] bool general_real(std::string_view field, int decimals, REAL& value) {
   const char* p = field.data();
   const char* const end = p + field.size();
-  if (plain_real(p, end, decimals, value)) return true;
   while (p != end && (*p == ' ' || *p == '\t')) ++p;
 
   char text[kept_digits + 24];
@@ -210,6 +240,8 @@ bool field_to_real(std::string_view field, int decimals, REAL& value) {
   value = negative ? -result : result;
   return true;
 }
+
+}  // namespace
 
 void field_to_text(std::string_view field, int width, char* text, int length) {
   const int present = int(field.size());
