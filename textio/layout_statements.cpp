@@ -62,9 +62,13 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
   StatementResult result;
   ItemCursor<InItem> items(list);
   std::string_view record;
+  // Whether the record holds a comma at all: most hold none, and then no field
+  // needs searching for one.
+  bool record_has_comma = false;
   auto next_record = [&]() {
     if (!source.next(source.context, record)) return false;
     ++result.record;
+    record_has_comma = !record.empty() && std::memchr(record.data(), ',', record.size()) != nullptr;
     return true;
   };
   auto stop = [&](StatementOutcome outcome) {
@@ -142,7 +146,7 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
         field = record.substr(std::size_t(position), std::size_t(s.width < available ? s.width : available));
       }
       std::int64_t after = position + s.width;
-      if (numeric && !field.empty()) {
+      if (numeric && record_has_comma && !field.empty()) {
         if (const void* comma = std::memchr(field.data(), ',', field.size())) {
           const std::size_t cut = std::size_t(static_cast<const char*>(comma) - field.data());
           field = field.substr(0, cut);
