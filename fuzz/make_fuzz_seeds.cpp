@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/runnable_case.h"
 #include "tests/support/case_writer.h"
 #include "tests/support/contour_writer.h"
 #include "tests/support/observed_writer.h"
@@ -63,6 +64,40 @@ void write_reader_seeds(const fs::path& root) {
   write_seed(free_form, "logical", std::string{2, char(0x80 | 5)} + "T t .TRUE. True F\n.f. 3 -2 0 1\n");
 }
 
+std::string file_bytes(const fs::path& path) { return test_support::read_text_file(path.string()); }
+
+// The case seeds: each file of the complete case its target replaces, as
+// written, and a variant or two.
+void write_case_seeds(const fs::path& root) {
+  const fs::path folder = root / "case-files";
+  fs::create_directories(folder);
+  const CaseDescription c = runnable_case(false);
+  write_runnable_case(folder, c);
+  write_seed(root / "fuzz_control_file", "case", file_bytes(folder / "vn_con.npt"));
+  write_seed(root / "fuzz_bathymetry_file", "case", file_bytes(folder / "bth.npt"));
+  write_seed(root / "fuzz_plot_definitions", "case", file_bytes(folder / "graph.npt"));
+  write_seed(root / "fuzz_observed_data", "case", file_bytes(folder / "pnv95.dat"));
+  write_seed(root / "fuzz_contour_reader", "three_records", file_bytes(folder / "cpl.opt"));
+
+  CaseDescription lf = c;
+  lf.crlf_line_ends = false;
+  write_seed(root / "fuzz_control_file", "line_feeds", [&] {
+    std::string text;
+    for (const std::string& line : build_control_file(lf).lines) text += line + "\n";
+    return text;
+  }());
+  test_support::ContourCase one = runnable_contour(c, 1);
+  one.line_end = "\n";
+  write_seed(root / "fuzz_contour_reader", "one_record", test_support::contour_file_text(one));
+
+  const CaseDescription restart = runnable_case(true);
+  std::string restart_control;
+  for (const std::string& line : build_control_file(restart).lines) restart_control += line + "\r\n";
+  write_seed(root / "fuzz_control_file", "restart", restart_control);
+  write_seed(root / "fuzz_restart_file", "case", restart_file_text_for(restart));
+  fs::remove_all(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +107,7 @@ int main(int argc, char** argv) {
   }
   try {
     write_reader_seeds(argv[1]);
+    write_case_seeds(argv[1]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
