@@ -464,8 +464,9 @@ TEST(FinalGeometryDeathTest, OutputGroupSegmentOutsideTheGridEndsTheRun) {
               "value out of range, unit 10, file .*vn_con\\.npt(.|\n)*card C64: segment 7");
 }
 
-// A branch that no waterbody holds escapes the grid check, yet the plan areas
-// of every branch read cells by its segment numbers.
+// A branch that no waterbody holds escapes the grid check, yet two steps read
+// cells by its segment numbers: the plan areas of every branch and the bottom
+// layer of the card C58 branch.
 TEST(GeometryDeathTest, BranchOutsideEveryWaterbodyWithSegmentsOffTheGridEndsTheRun) {
   struct Case {
     const char* name;
@@ -478,6 +479,10 @@ TEST(GeometryDeathTest, BranchOutsideEveryWaterbodyWithSegmentsOffTheGridEndsThe
       {"plan areas, segments past the grid", 5, 9, false, compute_final_geometry,
        "card C12: segments 5 to 9 of branch 2"},
       {"plan areas, segment 0", 0, 3, false, compute_final_geometry, "card C12: segments 0 to 3 of branch 2"},
+      {"card C58 branch starting past the grid", 8, 9, true, compute_initial_surface,
+       "card C12: upstream segment 8 of branch 2"},
+      {"card C58 branch starting at segment 0", 0, 3, true, compute_initial_surface,
+       "card C12: upstream segment 0 of branch 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
