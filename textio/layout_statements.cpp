@@ -142,12 +142,54 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
       steps[3].kind == StepKind::group_end && layout.reversion_step == 0) {
     const LayoutStep& field_step = steps[1];
     const std::int64_t skip = steps[2].width;
+    const std::int64_t width = field_step.width;
     const std::int32_t per_record = steps[0].repeat;
+    const bool real_field = field_step.kind == StepKind::fixed_field ||
+                            field_step.kind == StepKind::exponent_field ||
+                            field_step.kind == StepKind::general_field;
+    const bool integer_field = field_step.kind == StepKind::integer_field;
     for (;;) {
-      for (std::int32_t n = 0; n < per_record; ++n) {
+      for (std::int32_t n = 0; n < per_record;) {
         if (items.done()) return stop(StatementOutcome::complete);
+        const InItem& it = *items.item;
+        // In a record without a comma every field has its full width, so a
+        // run of numeric fields goes straight into consecutive elements.
+        if (!record_has_comma && ((real_field && it.kind == ItemKind::Real) ||
+                                  (integer_field && it.kind == ItemKind::Integer))) {
+          const std::int64_t left_in_item = it.count - items.element;
+          const std::int64_t run = left_in_item < per_record - n ? left_in_item : per_record - n;
+          const std::int64_t length = std::int64_t(record.size());
+          for (std::int64_t j = 0; j < run; ++j) {
+            std::string_view field;
+            if (position < length) {
+              const std::int64_t available = length - position;
+              field = record.substr(std::size_t(position), std::size_t(width < available ? width : available));
+            }
+            const std::int64_t element = items.element + j;
+            const bool converted =
+                real_field ? field_to_real(field, field_step.decimals, static_cast<REAL*>(it.target)[element])
+                           : field_to_integer(field, static_cast<INTEGER*>(it.target)[element]);
+            if (!converted) {
+              items.element += j;
+              items.taken += j;
+              result.column = position + 1;
+              result.width = field_step.width;
+              result.field = field;
+              result.item_element = items.taken + 1;
+              result.outcome = StatementOutcome::conversion_error;
+              return result;
+            }
+            position += width + skip;
+          }
+          items.element += run - 1;
+          items.taken += run - 1;
+          items.advance();
+          n += std::int32_t(run);
+          continue;
+        }
         if (!read_field(field_step)) return result;
         position += skip;
+        ++n;
       }
       if (items.done()) return stop(StatementOutcome::complete);
       if (!next_record()) return stop(StatementOutcome::end_of_file);
