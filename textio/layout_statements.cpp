@@ -296,6 +296,68 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
     return result;
   };
 
+  // One field of data descriptor s into the record from the next item.
+  // Returns false, with the outcome set, when the item is of another kind.
+  auto write_field = [&](const LayoutStep& s) {
+    const OutItem& it = *items.item;
+    if (!kinds_meet(s.kind, it.kind)) {
+      result.column = record.position + 1;
+      result.width = s.width;
+      result.item_element = items.taken + 1;
+      result.outcome = StatementOutcome::type_mismatch;
+      return false;
+    }
+    char* field = record.place(s.width);
+    switch (s.kind) {
+      case StepKind::integer_field:
+        edit_integer(field, s.width, it.integer);
+        break;
+      case StepKind::fixed_field:
+        edit_fixed(field, s.width, s.decimals, it.real);
+        break;
+      case StepKind::exponent_field:
+        edit_exponent(field, s.width, s.decimals, it.real);
+        break;
+      case StepKind::general_field:
+        edit_general(field, s.width, s.decimals, it.real);
+        break;
+      default:
+        edit_text(field, s.width, it.text);
+        break;
+    }
+    items.advance();
+    return true;
+  };
+
+  // Items that the layout's descriptors can all take (every output statement
+  // of the system): the statement is one pass through the layout, walked
+  // unrolled, with the same results as the walk below.
+  if (!layout.single_pass.empty() && std::int64_t(list.size()) <= layout.single_pass_fields) {
+    for (const LayoutStep& s : layout.single_pass) {
+      switch (s.kind) {
+        case StepKind::skip:
+          record.position += s.width;
+          continue;
+        case StepKind::next_record:
+          for (std::int32_t r = 0; r < s.repeat; ++r) emit();
+          continue;
+        case StepKind::stop_if_done:
+          if (items.done()) return finish();
+          continue;
+        case StepKind::literal: {
+          const std::string_view text = layout.literal_text(s);
+          if (!text.empty()) std::memcpy(record.place(std::int64_t(text.size())), text.data(), text.size());
+          continue;
+        }
+        default:
+          if (items.done()) return finish();
+          if (!write_field(s)) return result;
+          continue;
+      }
+    }
+    return finish();
+  }
+
   const LayoutStep* const steps = layout.steps.data();
   const std::int32_t step_count = std::int32_t(layout.steps.size());
   GroupFrame groups[max_group_depth];
@@ -352,33 +414,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
 
     for (std::int32_t r = 0; r < s.repeat; ++r) {
       if (items.done()) return finish();
-      const OutItem& it = *items.item;
-      if (!kinds_meet(s.kind, it.kind)) {
-        result.column = record.position + 1;
-        result.width = s.width;
-        result.item_element = items.taken + 1;
-        result.outcome = StatementOutcome::type_mismatch;
-        return result;
-      }
-      char* field = record.place(s.width);
-      switch (s.kind) {
-        case StepKind::integer_field:
-          edit_integer(field, s.width, it.integer);
-          break;
-        case StepKind::fixed_field:
-          edit_fixed(field, s.width, s.decimals, it.real);
-          break;
-        case StepKind::exponent_field:
-          edit_exponent(field, s.width, s.decimals, it.real);
-          break;
-        case StepKind::general_field:
-          edit_general(field, s.width, s.decimals, it.real);
-          break;
-        default:
-          edit_text(field, s.width, it.text);
-          break;
-      }
-      items.advance();
+      if (!write_field(s)) return result;
     }
     ++i;
   }
