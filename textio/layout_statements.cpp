@@ -275,6 +275,11 @@ struct RecordBuilder {
     return at;
   }
   std::string_view text() const { return std::string_view(record_buffer.data(), std::size_t(end)); }
+  // The record's characters, with two spare bytes after them.
+  char* text_with_room() const {
+    if (std::int64_t(record_buffer.size()) < end + 2) record_buffer.resize(std::size_t(end * 2 + 64));
+    return record_buffer.data();
+  }
   void restart() { position = end = 0; }
 };
 
@@ -286,7 +291,10 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
   ItemCursor<OutItem> items(list);
   RecordBuilder record;
   auto emit = [&]() {
-    sink.write(sink.context, record.text());
+    if (sink.write_with_room != nullptr)
+      sink.write_with_room(sink.context, record.text_with_room(), std::size_t(record.end));
+    else
+      sink.write(sink.context, record.text());
     ++result.record;
     record.restart();
   };
