@@ -27,9 +27,9 @@ struct ItemCursor {
       element = 0;
     }
   }
-  void advance() {
-    ++element;
-    ++taken;
+  void advance(std::int64_t n = 1) {
+    element += n;
+    taken += n;
     settle();
   }
 };
@@ -54,6 +54,29 @@ bool kinds_meet(StepKind descriptor, ItemKind item) {
   }
 }
 
+// The characters of the record from `position` on, at most `width` of them;
+// those beyond the record end are blanks and left out.
+inline std::string_view field_at(std::string_view record, std::int64_t position, std::int32_t width) {
+  const std::int64_t length = std::int64_t(record.size());
+  if (position >= length) return {};
+  const std::int64_t available = length - position;
+  return std::string_view(record.data() + position, std::size_t(width < available ? width : available));
+}
+
+// A numeric field, which a comma ends early; returns where the next field starts.
+inline std::int64_t numeric_field(std::string_view record, bool record_has_comma, std::int64_t position,
+                                  std::int32_t width, std::string_view& field) {
+  field = field_at(record, position, width);
+  if (record_has_comma && !field.empty()) {
+    if (const void* comma = std::memchr(field.data(), ',', field.size())) {
+      const std::size_t cut = std::size_t(static_cast<const char*>(comma) - field.data());
+      field = field.substr(0, cut);
+      return position + std::int64_t(cut) + 1;
+    }
+  }
+  return position + width;
+}
+
 }  // namespace
 
 StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<const InItem> list,
@@ -62,9 +85,11 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
   StatementResult result;
   ItemCursor<InItem> items(list);
   std::string_view record;
+  bool record_has_comma = false;  // most records have none: no field needs a search then
   auto next_record = [&]() {
     if (!source.next(source.context, record)) return false;
     ++result.record;
+    record_has_comma = std::memchr(record.data(), ',', record.size()) != nullptr;
     return true;
   };
   auto stop = [&](StatementOutcome outcome) {
@@ -80,6 +105,9 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
   int depth = 0;
   std::int32_t i = 0;
 
+  const PlannedField* const plan = layout.record_plan.data();
+  const std::int64_t plan_size = std::int64_t(layout.record_plan.size());
+
   for (;;) {
     if (i == step_count) {
       if (items.done()) return stop(StatementOutcome::complete);
@@ -90,6 +118,68 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
       depth = 0;
       continue;
     }
+
+    // A pass from the reversion point at column 1 of a record without commas:
+    // the fields' columns are known, no step needs a walk.
+    if (i == layout.reversion_step && position == 0 && depth == 0 && plan_size > 0 && !record_has_comma) {
+      std::int64_t j = 0;
+      while (j < plan_size) {
+        if (items.done()) return stop(StatementOutcome::complete);
+        const InItem& it = *items.item;
+        if (!kinds_meet(layout.plan_kind, it.kind)) {
+          result.column = plan[j].column + 1;
+          result.width = plan[j].width;
+          result.item_element = items.taken + 1;
+          return stop(StatementOutcome::type_mismatch);
+        }
+        const std::int64_t available_elements = it.count - items.element;
+        const std::int64_t run = plan_size - j < available_elements ? plan_size - j : available_elements;
+        std::int64_t k = 0;
+        bool converted = true;
+        std::string_view field;
+        switch (layout.plan_kind) {
+          case StepKind::integer_field: {
+            INTEGER* target = static_cast<INTEGER*>(it.target) + items.element;
+            for (; k < run; ++k) {
+              const PlannedField& f = plan[j + k];
+              field = field_at(record, f.column, f.width);
+              if (!(converted = field_to_integer(field, target[k]))) break;
+            }
+            break;
+          }
+          case StepKind::text_field: {
+            char* target = static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length);
+            for (; k < run; ++k) {
+              const PlannedField& f = plan[j + k];
+              field_to_text(field_at(record, f.column, f.width), f.width,
+                            target + k * std::int64_t(it.text_length), it.text_length);
+            }
+            break;
+          }
+          default: {
+            REAL* target = static_cast<REAL*>(it.target) + items.element;
+            for (; k < run; ++k) {
+              const PlannedField& f = plan[j + k];
+              field = field_at(record, f.column, f.width);
+              if (!(converted = field_to_real(field, f.decimals, target[k]))) break;
+            }
+            break;
+          }
+        }
+        if (!converted) {
+          result.column = plan[j + k].column + 1;
+          result.width = plan[j + k].width;
+          result.field = field;
+          result.item_element = items.taken + k + 1;
+          return stop(StatementOutcome::conversion_error);
+        }
+        j += run;
+        items.advance(run);
+      }
+      i = step_count;
+      continue;
+    }
+
     const LayoutStep& s = steps[i];
     switch (s.kind) {
       case StepKind::group_begin:
@@ -124,9 +214,9 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
         break;
     }
 
-    // A data descriptor, r times.
-    const bool numeric = s.kind != StepKind::text_field;
-    for (std::int32_t r = 0; r < s.repeat; ++r) {
+    // A data descriptor, r times, taken in runs over the elements of one item.
+    std::int32_t left = s.repeat;
+    while (left > 0) {
       if (items.done()) return stop(StatementOutcome::complete);
       const InItem& it = *items.item;
       if (!kinds_meet(s.kind, it.kind)) {
@@ -135,43 +225,49 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
         result.item_element = items.taken + 1;
         return stop(StatementOutcome::type_mismatch);
       }
-      const std::int64_t length = std::int64_t(record.size());
-      std::string_view field;
-      if (position < length) {
-        const std::int64_t available = length - position;
-        field = record.substr(std::size_t(position), std::size_t(s.width < available ? s.width : available));
-      }
-      std::int64_t after = position + s.width;
-      if (numeric && !field.empty()) {
-        if (const void* comma = std::memchr(field.data(), ',', field.size())) {
-          const std::size_t cut = std::size_t(static_cast<const char*>(comma) - field.data());
-          field = field.substr(0, cut);
-          after = position + std::int64_t(cut) + 1;
-        }
-      }
+      const std::int64_t available_elements = it.count - items.element;
+      const std::int64_t run = left < available_elements ? left : available_elements;
+      std::int64_t k = 0;
       bool converted = true;
+      std::string_view field;
       switch (s.kind) {
-        case StepKind::integer_field:
-          converted = field_to_integer(field, static_cast<INTEGER*>(it.target)[items.element]);
+        case StepKind::integer_field: {
+          INTEGER* target = static_cast<INTEGER*>(it.target) + items.element;
+          for (; k < run; ++k) {
+            const std::int64_t after = numeric_field(record, record_has_comma, position, s.width, field);
+            if (!(converted = field_to_integer(field, target[k]))) break;
+            position = after;
+          }
           break;
-        case StepKind::text_field:
-          field_to_text(field, s.width,
-                        static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length),
-                        it.text_length);
+        }
+        case StepKind::text_field: {
+          char* target = static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length);
+          for (; k < run; ++k) {
+            field = field_at(record, position, s.width);
+            field_to_text(field, s.width, target + k * std::int64_t(it.text_length), it.text_length);
+            position += s.width;
+          }
           break;
-        default:
-          converted = field_to_real(field, s.decimals, static_cast<REAL*>(it.target)[items.element]);
+        }
+        default: {
+          REAL* target = static_cast<REAL*>(it.target) + items.element;
+          for (; k < run; ++k) {
+            const std::int64_t after = numeric_field(record, record_has_comma, position, s.width, field);
+            if (!(converted = field_to_real(field, s.decimals, target[k]))) break;
+            position = after;
+          }
           break;
+        }
       }
       if (!converted) {
         result.column = position + 1;
         result.width = s.width;
         result.field = field;
-        result.item_element = items.taken + 1;
+        result.item_element = items.taken + k + 1;
         return stop(StatementOutcome::conversion_error);
       }
-      position = after;
-      items.advance();
+      left -= std::int32_t(run);
+      items.advance(run);
     }
     ++i;
   }
