@@ -335,6 +335,30 @@ TEST(LayoutRead, LongItemRunsCrossRecords) {
   for (int i = 0; i < count; ++i) ASSERT_EQ(v[std::size_t(i)], (i + 1) * 0.25f) << i;
 }
 
+TEST(LayoutRead, PassesContinueAcrossItemsAndStopAtTheFirstWrongKind) {
+  const RecordLayout layout("(4(F4.0,1X))");
+  // A comma after the last field changes nothing, but sends the record through
+  // the step-by-step walk instead of the column list.
+  for (const char* tail : {"", " ,"}) {
+    SCOPED_TRACE(std::string("line end '") + tail + "'");
+    LineSource src{{std::string("   1    2    3    4") + tail, std::string("   5    6    7    8") + tail}};
+    REAL a[3] = {}, c[4] = {};
+    REAL none[1] = {-1};
+    INTEGER n = -1;
+    const InItem list[] = {items(a, 3), items(none, 0), items(c, 4), item(n)};
+    const StatementResult result = src.read(layout, list);
+    EXPECT_EQ(result.outcome, StatementOutcome::type_mismatch);
+    EXPECT_EQ(result.record, 2);
+    EXPECT_EQ(result.column, 16);  // the fourth field of the second record
+    EXPECT_EQ(result.item_element, 8);
+    EXPECT_EQ(a[2], 3.0f);
+    EXPECT_EQ(c[0], 4.0f);
+    EXPECT_EQ(c[3], 7.0f);
+    EXPECT_EQ(none[0], -1.0f);
+    EXPECT_EQ(n, -1);
+  }
+}
+
 TEST(FieldConversion, Integers) {
   struct Case {
     const char* field;
