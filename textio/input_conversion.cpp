@@ -7,7 +7,6 @@
 #include <limits>
 #include <system_error>
 
-
 bool field_to_integer(std::string_view field, INTEGER& value) {
   bool negative = false;
   bool sign_allowed = true;
