@@ -1,11 +1,12 @@
 #include "input/control_cards.h"
 
 #include <memory>
+#include <string>
 
 #include "app/set_up_steps.h"
 #include "input/card_scalars.h"
+#include "input/control_value_range.h"
 #include "state/dimensions.h"
-#include "textio/failure.h"
 #include "textio/record_layout.h"
 #include "textio/unit_table.h"
 
@@ -17,10 +18,6 @@ CardField card_field(Array<INTEGER>& a) { return {ItemKind::Integer, 0, nullptr,
 CardField card_field(Array<REAL>& a) { return {ItemKind::Real, 0, nullptr, &a}; }
 CardField card_field(Array<TEXT<8>>& a) { return {ItemKind::Text, 8, nullptr, &a}; }
 CardField card_field(Array<TEXT<72>>& a) { return {ItemKind::Text, 72, nullptr, &a}; }
-
-void report_control_value_outside(const std::string& detail) {
-  report_failure_for_file(failure_out_of_range, control_file_unit, control_file_path, detail);
-}
 
 namespace {
 
@@ -64,7 +61,7 @@ std::int64_t rows_of(const CardField& f, int d) { return f.array->rank() >= d ? 
   std::string detail = std::string("card ") + card.name + ": " + what + " " + std::to_string(n);
   if (entity != nullptr) detail += std::string(" for ") + entity + " " + std::to_string(e);
   detail += " exceeds " + std::to_string(rows) + " rows";
-  report_control_value_outside(detail);
+  report_control_value_out_of_range(detail);
 }
 
 std::int64_t list_length(const ControlCard& card, std::int64_t e) {
@@ -103,15 +100,14 @@ const RecordLayout& opening_lines_layout() {
   return layout;
 }
 
-// Each card's layout, parsed once.
-const RecordLayout& layout_of(const ControlCard& card) {
+// Each card's layout, parsed once, in the order of the card table.
+const std::vector<std::unique_ptr<RecordLayout>>& card_layouts() {
   static const std::vector<std::unique_ptr<RecordLayout>> layouts = [] {
     std::vector<std::unique_ptr<RecordLayout>> v;
     for (const ControlCard& c : control_card_table()) v.push_back(std::make_unique<RecordLayout>(c.layout));
     return v;
   }();
-  const std::vector<ControlCard>& table = control_card_table();
-  return *layouts[std::size_t(&card - table.data())];
+  return layouts;
 }
 
 // The item list of a statement; kept between statements so reading allocates
@@ -122,7 +118,9 @@ std::vector<InItem>& statement_items() {
   return items;
 }
 
-void read_card_as_described(const ControlCard& card, const RecordLayout& layout) {
+// Reads one card at the control file's position; a count above the extent of a
+// table it fills ends the run before anything is stored.
+void read_card(const ControlCard& card, const RecordLayout& layout) {
   check_counts(card);
   std::vector<InItem>& items = statement_items();
   switch (card.shape) {
@@ -166,12 +164,12 @@ void read_card_as_described(const ControlCard& card, const RecordLayout& layout)
 
 }  // namespace
 
-void read_control_card(const ControlCard& card) { read_card_as_described(card, layout_of(card)); }
-
 void read_control_cards() {
   // Kept for failure reports about card values after the file is closed.
   control_file_path = unit_file_name(control_file_unit);
-  for (const ControlCard& card : control_card_table()) read_control_card(card);
+  const std::vector<ControlCard>& cards = control_card_table();
+  const std::vector<std::unique_ptr<RecordLayout>>& layouts = card_layouts();
+  for (std::size_t k = 0; k < cards.size(); ++k) read_card(cards[k], *layouts[k]);
   disconnect_unit(control_file_unit);
   check_grid();
 }

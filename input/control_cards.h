@@ -3,7 +3,6 @@
 // says its shape, the count that decides its lines, its layout and the model
 // values its fields fill, in field order. One interpreter reads them all.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "state/array.h"
@@ -67,16 +66,8 @@ struct ControlCard {
 // Cards C06 to C179 in the order they are read.
 const std::vector<ControlCard>& control_card_table();
 
-// Reads one card at the control file's position. A count above the extent of
-// the table it fills ends the run with failure 70 before anything is stored.
-void read_control_card(const ControlCard& card);
-
 // The grid as the control file gave it: waterbody branch ranges inside the
 // branches, branch segment ranges leaving a boundary cell on each side, the
 // start branch of a sloped waterbody one of its branches. Failure 70 on the
 // control file otherwise.
 void check_grid();
-
-// Failure 70 for a value of the control file (unit 10, the control file's full
-// path even after it is closed); `detail` says what and where.
-[[noreturn]] void report_control_value_outside(const std::string& detail);

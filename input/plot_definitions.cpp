@@ -7,6 +7,7 @@
 #include "app/set_up_steps.h"
 #include "state/model_state.h"
 #include "textio/record_layout.h"
+#include "textio/text_helpers.h"
 #include "textio/unit_table.h"
 
 namespace {
@@ -67,38 +68,26 @@ void read_derived_group() {
   read_with_layout(plot_definition_unit, derived_lines(), list);
 }
 
-template <int N>
-Text<N> text_of(std::string_view s) {
-  Text<N> t;
-  t.assign(s);
-  return t;
-}
-
 // A display name such as "Dissolved oxygen, g/m^3" splits into the label before its
 // first comma, the unit between that comma and the first caret after it, and the
 // unit letter after that caret. A missing comma leaves the whole name as the label;
 // a missing comma or caret leaves the unit and the letter blank.
 void split_display_name(INTEGER jc) {
-  const std::string_view name = constituent_display_name(jc).view();
-  const std::size_t comma = name.find(',');
-  constituent_label(jc) = text_of<19>(name.substr(0, comma));
-  constituent_unit_text(jc) = text_of<6>({});
-  constituent_unit_letter(jc) = text_of<4>({});
-  if (comma == std::string_view::npos) return;
-  const std::size_t caret = name.find('^', comma + 1);
-  if (caret == std::string_view::npos) return;
-  constituent_unit_text(jc) = text_of<6>(name.substr(comma + 1, caret - comma - 1));
-  constituent_unit_letter(jc) = text_of<4>(name.substr(caret + 1));
-}
-
-// Leading blanks removed, as many blanks appended.
-template <int N>
-void adjust_left_in_place(Text<N>& t) {
-  const std::string_view v = t.view();
-  const std::size_t start = v.find_first_not_of(' ');
-  if (start == std::string_view::npos || start == 0) return;
-  const Text<N> copy = t;
-  t.assign(copy.view().substr(start));
+  const TEXT<43>& name = constituent_display_name(jc);
+  constexpr int n = TEXT<43>::length;
+  fill_blanks(constituent_unit_text(jc).c, TEXT<6>::length);
+  fill_blanks(constituent_unit_letter(jc).c, TEXT<4>::length);
+  const int comma = find_char(name, ',');
+  if (comma == 0) {
+    assign_text(constituent_label(jc), name);
+    return;
+  }
+  assign_text(constituent_label(jc), std::string_view(name.c, comma - 1));
+  const int caret_after_comma = find_char(name.c + comma, n - comma, '^');
+  if (caret_after_comma == 0) return;
+  const int caret = comma + caret_after_comma;
+  assign_text(constituent_unit_text(jc), std::string_view(name.c + comma, caret - comma - 1));
+  assign_text(constituent_unit_letter(jc), std::string_view(name.c + caret, n - caret));
 }
 
 }  // namespace
@@ -111,5 +100,5 @@ void read_plot_definitions() {
   disconnect_unit(plot_definition_unit);
 
   for (INTEGER jc = 1; jc <= constituent_count; ++jc) split_display_name(jc);
-  for (INTEGER jh = 1; jh <= hydro_output_count; ++jh) adjust_left_in_place(hydro_unit_text(jh));
+  for (INTEGER jh = 1; jh <= hydro_output_count; ++jh) adjust_left(hydro_unit_text(jh).c, TEXT<9>::length);
 }

@@ -19,7 +19,7 @@ struct Text {
   // Padded assignment: the first min(N, len) characters, then blanks.
   void assign(std::string_view s) {
     const std::size_t n = s.size() < std::size_t(N) ? s.size() : std::size_t(N);
-    std::memmove(c, s.data(), n);
+    if (n > 0) std::memmove(c, s.data(), n);  // an empty view may have no storage
     std::memset(c + n, ' ', N - n);
   }
   Text& operator=(std::string_view s) { assign(s); return *this; }

@@ -37,70 +37,110 @@ namespace {
 constexpr int kept_digits = 150;
 constexpr std::int64_t exponent_limit = 100000;
 
-// Integers up to 2^24 and powers of ten up to 10^10 (5^10 < 2^24) are exact floats.
-constexpr std::uint64_t exact_integer = std::uint64_t(1) << 24;
-constexpr int exact_power = 10;
-constexpr float exact_tens[exact_power + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-
 enum class Part { start, mantissa, exponent_sign, exponent_digits };
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// 10^0 .. 10^10, each exactly a float (5^10 < 2^24).
+constexpr float float_powers_of_ten[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
-// The common shape of a field, [blanks][sign]digits[.digits][E[sign]digits][blanks],
-// with few digits and a small power of ten. Returns false, storing nothing, for
-// any other field; the full conversion then decides.
-inline bool plain_field_to_real(const char* p, const char* end, int decimals, REAL& value) {
-  while (p != end && *p == ' ') ++p;
-  if (p == end) return false;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  std::uint64_t integer = 0;
-  int digits = 0;
-  while (p != end && is_digit(*p)) {
-    integer = integer * 10 + std::uint64_t(*p++ - '0');
-    ++digits;
-  }
-  int power = -decimals;
-  if (p != end && *p == '.') {
-    ++p;
-    power = 0;
-    while (p != end && is_digit(*p)) {
-      integer = integer * 10 + std::uint64_t(*p++ - '0');
-      ++digits;
-      --power;
-    }
-  }
-  if (digits == 0 || digits > 19 || integer > exact_integer) return false;
-  if (p != end && (*p == 'E' || *p == 'e')) {
-    ++p;
-    bool exponent_negative = false;
-    if (p != end && (*p == '-' || *p == '+')) exponent_negative = *p++ == '-';
-    int exponent = 0;
-    int exponent_digits = 0;
-    while (p != end && is_digit(*p) && exponent_digits < 4) {
-      exponent = exponent * 10 + (*p++ - '0');
-      ++exponent_digits;
-    }
-    if (exponent_digits == 0) return false;
-    power += exponent_negative ? -exponent : exponent;
-  }
-  while (p != end && *p == ' ') ++p;
-  if (p != end || power < -exact_power || power > exact_power) return false;
-  const float result = power < 0 ? float(integer) / exact_tens[-power] : float(integer) * exact_tens[power];
-  value = negative ? -result : result;
+// Most fields hold few digits and a small exponent: below 2^24 the digits are
+// a float exactly, and so is 10^n up to 10^10, so one float multiplication or
+// division (correctly rounded) gives the nearest float with a single rounding.
+// Returns false when the number is not of that kind.
+bool short_real(std::uint64_t digits, std::int64_t power, bool negative, REAL& value) {
+  if (digits >= (std::uint64_t(1) << 24) || power < -10 || power > 10) return false;
+  const float magnitude = power >= 0 ? float(digits) * float_powers_of_ten[power]
+                                     : float(digits) / float_powers_of_ten[-power];
+  value = negative ? -magnitude : magnitude;
   return true;
 }
 
-// Every form of field: digits kept as text and rounded once by from_chars.
-[[gnu::noinline]] bool any_field_to_real(std::string_view field, int decimals, REAL& value) {
+bool is_digit(char c) { return unsigned(c - '0') <= 9u; }
+
+// The plain form that nearly every field has, read in one tight pass: blanks,
+// an optional sign, digits with an optional point, an optional E or e with an
+// optional sign and one to three digits, nothing after it. Returns false,
+// storing nothing, for any other field; the general reading then decides.
+bool plain_real(const char* p, const char* end, int decimals, REAL& value) {
+  while (p != end && *p == ' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  // Every digit, leading zeros included, into one integer: 19 digits always fit.
+  const char* const first_digit = p;
+  std::uint64_t digits = 0;
+  for (; p != end && is_digit(*p); ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+  std::int64_t scale = 0;
+  bool point = false;
+  std::int64_t digit_count = p - first_digit;
+  if (p != end && *p == '.') {
+    point = true;
+    const char* const first_decimal = ++p;
+    for (; p != end && is_digit(*p); ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+    scale = first_decimal - p;
+    digit_count += p - first_decimal;
+  }
+  if (digit_count == 0 || digit_count > 19) return false;
+  std::int64_t exponent = 0;
+  if (p != end) {
+    if (*p != 'E' && *p != 'e') return false;
+    ++p;
+    bool exponent_negative = false;
+    if (p != end && (*p == '-' || *p == '+')) exponent_negative = *p++ == '-';
+    if (p == end || end - p > 3) return false;
+    for (; p != end; ++p) {
+      if (!is_digit(*p)) return false;
+      exponent = exponent * 10 + (*p - '0');
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (digits == 0) {
+    value = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  if (!point) scale -= decimals;
+  return short_real(digits, scale + exponent, negative, value);
+}
+
+// The form that E13.6 output gives, " d.ddddddE+dd" or "-d.ddddddE-dd", the
+// bulk of a contour file, read by position. Returns false, storing nothing,
+// for any other field.
+bool e13_real(const char* f, REAL& value) {
+  if ((f[0] != ' ' && f[0] != '-') || f[2] != '.' || f[9] != 'E' || (f[10] != '+' && f[10] != '-')) return false;
+  const unsigned d1 = unsigned(f[1] - '0'), d2 = unsigned(f[3] - '0'), d3 = unsigned(f[4] - '0'),
+                 d4 = unsigned(f[5] - '0'), d5 = unsigned(f[6] - '0'), d6 = unsigned(f[7] - '0'),
+                 d7 = unsigned(f[8] - '0'), e1 = unsigned(f[11] - '0'), e2 = unsigned(f[12] - '0');
+  if ((d1 > 9) | (d2 > 9) | (d3 > 9) | (d4 > 9) | (d5 > 9) | (d6 > 9) | (d7 > 9) | (e1 > 9) | (e2 > 9))
+    return false;
+  const std::uint64_t digits = d1 * 1000000u + d2 * 100000u + d3 * 10000u + d4 * 1000u + d5 * 100u + d6 * 10u + d7;
+  const bool negative = f[0] == '-';
+  if (digits == 0) {
+    value = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  const std::int64_t exponent = std::int64_t(e1 * 10 + e2);
+  return short_real(digits, (f[10] == '-' ? -exponent : exponent) - 6, negative, value);
+}
+
+// Every field that the two short forms do not take.
+bool general_real(std::string_view field, int decimals, REAL& value);
+
+}  // namespace
+
+bool field_to_real(std::string_view field, int decimals, REAL& value) {
+  if (field.size() == 13 && e13_real(field.data(), value)) return true;
+  if (plain_real(field.data(), field.data() + field.size(), decimals, value)) return true;
+  return general_real(field, decimals, value);
+}
+
+namespace {
+
+[[gnu::noinline]] bool general_real(std::string_view field, int decimals, REAL& value) {
   const char* p = field.data();
   const char* const end = p + field.size();
   while (p != end && (*p == ' ' || *p == '\t')) ++p;
 
   char text[kept_digits + 24];
   int count = 0;                  // significant digits kept in text
-  std::uint64_t integer = 0;      // the first 19 of them as an integer
+  std::uint32_t leading = 0;      // the value of the first (up to) 8 kept digits
   bool dropped_nonzero = false;   // a non-zero digit beyond the kept ones
   std::int64_t scale = 0;         // value = kept digits * 10^(scale + exponent)
   bool negative = false;
@@ -127,8 +167,8 @@ inline bool plain_field_to_real(const char* p, const char* end, int decimals, RE
           if (count == 0 && c == '0') {
             if (point) --scale;
           } else if (count < kept_digits) {
+            if (count < 8) leading = leading * 10 + std::uint32_t(c - '0');
             text[count++] = c;
-            if (count <= 19) integer = integer * 10 + std::uint64_t(c - '0');
             if (point) --scale;
           } else {
             if (c != '0') dropped_nonzero = true;
@@ -174,18 +214,11 @@ inline bool plain_field_to_real(const char* p, const char* end, int decimals, RE
   }
   if (!point) scale -= decimals;
   const std::int64_t power = scale + (exponent_negative ? -exponent : exponent);
+  if (count <= 8 && short_real(leading, power, negative, value)) return true;
   // The value lies in [10^(magnitude-1), 10^magnitude).
   const std::int64_t magnitude = count + power;
   const float infinity = negative ? -std::numeric_limits<float>::infinity()
                                   : std::numeric_limits<float>::infinity();
-  // Digits and power of ten both exact in float: one division or multiplication
-  // rounds correctly, as the decimal text would.
-  if (count <= 19 && integer <= exact_integer && power >= -exact_power && power <= exact_power) {
-    const float digits = float(integer);
-    const float result = power < 0 ? digits / exact_tens[-power] : digits * exact_tens[power];
-    value = negative ? -result : result;
-    return true;
-  }
   if (magnitude > 40) {
     value = infinity;
     return true;
@@ -210,11 +243,6 @@ inline bool plain_field_to_real(const char* p, const char* end, int decimals, RE
 
 }  // namespace
 
-bool field_to_real(std::string_view field, int decimals, REAL& value) {
-  if (plain_field_to_real(field.data(), field.data() + field.size(), decimals, value)) return true;
-  return any_field_to_real(field, decimals, value);
-}
-
 void field_to_text(std::string_view field, int width, char* text, int length) {
   const int present = int(field.size());
   if (length < width) {
@@ -227,6 +255,7 @@ void field_to_text(std::string_view field, int width, char* text, int length) {
     return;
   }
   const int copied = present < width ? present : width;
-  std::memcpy(text, field.data(), std::size_t(copied));
+  // A field wholly past the end of its record has no characters (and may have no storage).
+  if (copied > 0) std::memcpy(text, field.data(), std::size_t(copied));
   std::memset(text + copied, ' ', std::size_t(length - copied));
 }

@@ -216,8 +216,7 @@ bool plan_steps(RecordLayout::Parsed& layout, std::int32_t from, std::int32_t to
       case StepKind::skip:
         column += s.width;
         break;
-      case StepKind::stop_if_done:
-        break;  // the plan stops where the items do, as a colon would
+      case StepKind::stop_if_done:  // kept to the walk, which tests check the plan against
       case StepKind::next_record:
       case StepKind::literal:
       case StepKind::group_end:

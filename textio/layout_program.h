@@ -49,8 +49,8 @@ struct RecordLayout::Parsed {
   bool reversion_has_data = false; // the part from reversion_step on holds a data descriptor
   bool has_literal = false;
   // The fields of one pass from reversion_step to the end, from column 1, when
-  // that part holds data descriptors of one kind, skips and colons only (no
-  // slash, no literal); empty otherwise. An input record read in such a pass
+  // that part holds data descriptors of one kind and skips only (no slash,
+  // colon or literal); empty otherwise. An input record read in such a pass
   // takes its fields straight from this list.
   std::vector<PlannedField> record_plan;
   StepKind plan_kind = StepKind::skip;

@@ -89,7 +89,7 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
   auto next_record = [&]() {
     if (!source.next(source.context, record)) return false;
     ++result.record;
-    record_has_comma = std::memchr(record.data(), ',', record.size()) != nullptr;
+    record_has_comma = !record.empty() && std::memchr(record.data(), ',', record.size()) != nullptr;
     return true;
   };
   auto stop = [&](StatementOutcome outcome) {

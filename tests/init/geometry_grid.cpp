@@ -21,16 +21,17 @@ void free_second_block() {
 
 }  // namespace
 
-void make_geometry_grid(INTEGER waterbodies, INTEGER branches, INTEGER segments, INTEGER layers) {
+void make_geometry_grid(INTEGER waterbodies, INTEGER branches, INTEGER segments, INTEGER layers,
+                        INTEGER tributaries, INTEGER withdrawals) {
   free_second_block();
   waterbody_count = waterbodies;
   branch_count = branches;
   segment_count = segments;
   layer_count = layers;
-  tributary_count = 0;
-  withdrawal_count = 0;
-  inflow_total_count = 0;
-  outflow_total_count = 0;
+  tributary_count = tributaries;
+  withdrawal_count = withdrawals;
+  inflow_total_count = tributaries;
+  outflow_total_count = withdrawals;
   create_second_block();
 
   waterbody_surface_layer.fill(2);

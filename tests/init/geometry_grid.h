@@ -2,11 +2,13 @@
 // Small grids for the geometry tests, set straight into the model state.
 #include "state/element_types.h"
 
-// Sets the four grid dimensions (every other count 0), frees whatever an earlier
+// Sets the four grid dimensions and the tributary and withdrawal counts (every
+// other count 0), frees whatever an earlier
 // test created, creates the model arrays at these extents and gives the geometry
 // its start values: surface layers 2, slope cosines 1, the extremes at their
 // starting values.
-void make_geometry_grid(INTEGER waterbodies, INTEGER branches, INTEGER segments, INTEGER layers);
+void make_geometry_grid(INTEGER waterbodies, INTEGER branches, INTEGER segments, INTEGER layers,
+                        INTEGER tributaries = 0, INTEGER withdrawals = 0);
 
 // Branch b runs from segment up to dn with head segments uh and dh; the boundary
 // and link flags follow from the head segments as the branch links set them

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/set_up_steps.h"
 #include "init/init_scalars.h"
 #include "input/card_scalars.h"
 #include "input/flag_scalars.h"
-#include "state/constituent_layout.h"
+#include "state/allocation.h"
 #include "state/model_state.h"
+#include "tests/support/fresh_model_state.h"
 #include "textio/unit_table.h"
 
 namespace input_test {
@@ -38,46 +38,33 @@ struct ModelShape {
   INTEGER connections_d = 0;
 };
 
-// Sets the dimensions of `shape`, lays out the constituents and runs the
-// allocation stage; the destructor frees every array again (the slice views are
-// set anew by the next allocation stage).
+// A model state built afresh at the dimensions of `shape`; the destructor drops it
+// and clears the single-valued fields and flags that the input tests set.
 class ModelStateScope {
  public:
   explicit ModelStateScope(const ModelShape& shape) {
-    waterbody_count = shape.waterbodies;
-    branch_count = shape.branches;
-    segment_count = shape.segments;
-    layer_count = shape.layers;
-    tributary_count = shape.tributaries;
-    withdrawal_count = shape.withdrawals;
-    interior_barrier_count = shape.barriers;
-    branch_structure_max = shape.structures;
-    connection_a_count = shape.connections_a;
-    connection_b_count = shape.connections_b;
-    connection_c_count = shape.connections_c;
-    connection_d_count = shape.connections_d;
-    generic_constituent_count = shape.generic;
-    suspended_solids_count = shape.solids;
-    algal_group_count = shape.algae;
-    epiphyton_group_count = shape.epiphyton;
-    cbod_group_count = shape.cbod;
-    lay_out_constituents();
-    allocate_model_state();
+    ModelDimensions d;
+    d.waterbodies = shape.waterbodies;
+    d.branches = shape.branches;
+    d.segments = shape.segments;
+    d.layers = shape.layers;
+    d.tributaries = shape.tributaries;
+    d.structure_max = shape.structures;
+    d.barriers = shape.barriers;
+    d.withdrawals = shape.withdrawals;
+    d.connections_a = shape.connections_a;
+    d.connections_b = shape.connections_b;
+    d.connections_c = shape.connections_c;
+    d.connections_d = shape.connections_d;
+    d.generic = shape.generic;
+    d.solids = shape.solids;
+    d.algal = shape.algae;
+    d.epiphyton = shape.epiphyton;
+    d.cbod = shape.cbod;
+    build_fresh_model_state(d);
   }
   ~ModelStateScope() {
-#define RELEASE_MODEL_ARRAY(name, type, ...) \
-  if (name.exists()) name.free();
-    OUTPUT_TITLE_ARRAY(RELEASE_MODEL_ARRAY)
-    CONSTITUENT_VIEWED_ARRAYS(RELEASE_MODEL_ARRAY)
-    OUTPUT_VIEWED_ARRAYS(RELEASE_MODEL_ARRAY)
-    GRID_ARRAYS(RELEASE_MODEL_ARRAY)
-    BRANCH_ARRAYS(RELEASE_MODEL_ARRAY)
-    FLOW_ARRAYS(RELEASE_MODEL_ARRAY)
-    CONSTITUENT_ARRAYS(RELEASE_MODEL_ARRAY)
-    OUTPUT_ARRAYS(RELEASE_MODEL_ARRAY)
-    FLOW_ARRAYS_CREATED_LATER(RELEASE_MODEL_ARRAY)
-    OUTPUT_ARRAYS_CREATED_LATER(RELEASE_MODEL_ARRAY)
-#undef RELEASE_MODEL_ARRAY
+    discard_model_state();
     reset_scalars();
   }
   ModelStateScope(const ModelStateScope&) = delete;

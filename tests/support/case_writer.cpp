@@ -108,12 +108,10 @@ std::string real_text(REAL v) {
       std::snprintf(b, sizeof b, "%.*f", d, static_cast<double>(v));
       if (std::strlen(b) <= width) return fit(b, 8);
     }
-  for (int d = 0; d >= 0; --d) {
+  {
     char b[64];
-    std::snprintf(b, sizeof b, "%.*f", d, static_cast<double>(v));
-    std::string s = b;
-    if (d == 0) s += '.';
-    if (s.size() <= 8) return fit(s, 8);
+    std::snprintf(b, sizeof b, "%.0f.", static_cast<double>(v));
+    if (std::strlen(b) <= 8) return fit(b, 8);
   }
   char b[64];
   std::snprintf(b, sizeof b, "%.1e", static_cast<double>(v));
@@ -291,12 +289,20 @@ class Builder {
 
 const char* on_off(bool on) { return on ? "      ON" : "     OFF"; }
 
-// Valid segments for the cards that name segments.
+// Valid segments for the cards that name segments: branch jb taken round the
+// branches of the case (any jb, also one outside them).
+const CaseBranch* branch_round(const CaseDescription& c, int jb) {
+  if (c.branches.empty()) return nullptr;
+  const int n = int(c.branches.size());
+  return &c.branches[std::size_t((((jb - 1) % n) + n) % n)];
+}
 INTEGER up_of(const CaseDescription& c, int jb) {
-  return c.branches.empty() ? 2 : c.branches[std::size_t((jb - 1) % int(c.branches.size()))].upstream_segment;
+  const CaseBranch* r = branch_round(c, jb);
+  return r ? r->upstream_segment : 2;
 }
 INTEGER down_of(const CaseDescription& c, int jb) {
-  return c.branches.empty() ? 2 : c.branches[std::size_t((jb - 1) % int(c.branches.size()))].downstream_segment;
+  const CaseBranch* r = branch_round(c, jb);
+  return r ? r->downstream_segment : 2;
 }
 const CaseBranch& branch_of(const CaseDescription& c, int jb) {
   static const CaseBranch none{};

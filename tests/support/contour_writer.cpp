@@ -23,9 +23,22 @@ double stratification(float day) {
 
 class Writer {
  public:
-  explicit Writer(const std::string& line_end) : line_end_(line_end) {}
+  // With a `sink`, the text goes to that file piece by piece instead of being
+  // kept whole: a benchmark-sized file need not fit in memory.
+  explicit Writer(const std::string& line_end, std::FILE* sink = nullptr) : line_end_(line_end), sink_(sink) {}
 
-  void line(const std::string& text) { out_ += text + line_end_; }
+  void line(const std::string& text) {
+    out_ += text;
+    out_ += line_end_;
+    if (sink_ != nullptr && out_.size() >= (std::size_t(1) << 20)) flush();
+  }
+  // Writes what is held to the sink; false when the file refuses it.
+  bool flush() {
+    if (sink_ == nullptr || out_.empty()) return true;
+    const bool written = std::fwrite(out_.data(), 1, out_.size(), sink_) == out_.size();
+    out_.clear();
+    return written;
+  }
 
   // Values `per_line` to a line in fields of `format`; an empty list is one empty line.
   template <class T>
@@ -55,6 +68,7 @@ class Writer {
 
  private:
   std::string line_end_;
+  std::FILE* sink_;
   std::string out_;
 };
 
@@ -92,6 +106,33 @@ float profile_concentration(int constituent, int layer, int segment, float day) 
   return profile_oxygen(layer, segment, day) + 0.5f * float(constituent - 1);
 }
 
+namespace {
+
+const char* const month_names[] = {"  January", " February", "    March", "    April", "      May", "     June",
+                                   "     July", "   August", "September", "  October", " November", " December"};
+
+bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+}  // namespace
+
+void add_daily_records(ContourCase& c, float first_day, int count, int year, int surface_layer) {
+  for (int n = 0; n < count; ++n) {
+    ContourRecord r;
+    r.day = first_day + float(n);
+    int day = int(r.day);
+    int y = year;
+    while (day > (leap(y) ? 366 : 365)) day -= leap(y++) ? 366 : 365;
+    const int month_days[] = {31, leap(y) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 0;
+    while (month < 11 && day > month_days[month]) day -= month_days[month++];
+    r.month = month_names[month];
+    r.day_of_month = day;
+    r.year = y;
+    r.surface_layer = surface_layer;
+    c.records.push_back(r);
+  }
+}
+
 float as_written(float value) {
   char field[32];
   std::snprintf(field, sizeof field, "%13.6E", double(value));
@@ -109,8 +150,9 @@ ContourCase simple_contour_case(int segments, int layers) {
   return c;
 }
 
-std::string contour_file_text(const ContourCase& c) {
-  Writer w(c.line_end);
+namespace {
+
+void write_contour(const ContourCase& c, Writer& w) {
   for (int n = 1; n <= 11; ++n) w.line(fixed("contour output title line " + std::to_string(n), 72));
   w.integers({int(c.branches.size())}, 8);
   w.integers({c.segment_count, c.layer_count}, 8);
@@ -176,6 +218,13 @@ std::string contour_file_text(const ContourCase& c) {
         for (int i = first; i <= last; ++i) per_layer(i, kt, [&](int k) { return concentration(jc, k, i, r); });
     }
   }
+}
+
+}  // namespace
+
+std::string contour_file_text(const ContourCase& c) {
+  Writer w(c.line_end);
+  write_contour(c, w);
   return w.text();
 }
 
@@ -184,7 +233,14 @@ void write_text_file(const std::string& path, const std::string& text) {
   f << text;
 }
 
-void write_contour_file(const std::string& path, const ContourCase& c) { write_text_file(path, contour_file_text(c)); }
+bool write_contour_file(const std::string& path, const ContourCase& c) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  Writer w(c.line_end, f);
+  write_contour(c, w);
+  const bool written = w.flush();
+  return std::fclose(f) == 0 && written;
+}
 
 std::string read_text_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -61,13 +61,20 @@ struct ContourCase {
 // lengths of 1000 and layer thicknesses of 1.
 ContourCase simple_contour_case(int segments, int layers);
 
+// Appends `count` records, one a day from Julian day `first_day` (day 1 is the
+// first of January of `year`), each with the calendar date of its day (running
+// into the following years past the end of `year`) and surface layer
+// `surface_layer`.
+void add_daily_records(ContourCase& c, float first_day, int count, int year, int surface_layer);
+
 // The REAL that a value reads back as after the file's E13.6 editing.
 float as_written(float value);
 
 // The complete file text.
 std::string contour_file_text(const ContourCase& c);
-// Writes the text to `path`.
-void write_contour_file(const std::string& path, const ContourCase& c);
+// Writes the text to `path` piece by piece, so that a file of any size can be
+// made; false when the file cannot be written.
+bool write_contour_file(const std::string& path, const ContourCase& c);
 
 // Writes `text` to `path` as it stands.
 void write_text_file(const std::string& path, const std::string& text);

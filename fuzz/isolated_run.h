@@ -1,0 +1,30 @@
+#pragma once
+// Runs one fuzz input through the program in a forked child. A run of this
+// program ends by ending its process (a normal end or a failure report), so a
+// child that exits with status 0, or with a catalogue number after a proper
+// report line, is an ordinary outcome. Anything else is a finding: the parent
+// shows the child's output and aborts, and the fuzzer keeps the input.
+#include <functional>
+#include <string>
+
+// What became of a child that did not reveal a fault.
+enum class ChildOutcome {
+  ended,        // exit status 0 or a reported failure
+  set_aside,    // stopped for using more memory than a fuzz run may take
+};
+
+// Runs `body` in a child whose current folder is `folder`, with its standard
+// output and error going to a log. Aborts the calling process on a finding.
+ChildOutcome run_isolated(const std::string& folder, const std::function<void()>& body);
+
+// A folder of this fuzzing process, made on first use under TMPDIR and removed
+// at a normal exit.
+const std::string& scratch_folder();
+
+// Writes `size` bytes to `path` exactly (the file is replaced).
+void write_input_file(const std::string& path, const unsigned char* data, std::size_t size);
+void write_input_file(const std::string& path, const std::string& text);
+
+// Standard LLVMFuzzerInitialize work for every target: shares the coverage
+// counters and puts the harness's default fuzzer options before the user's.
+void prepare_fuzzing(int* argc, char*** argv);

@@ -1,0 +1,108 @@
+// The restart path of the whole program: the restart file is read before the
+// logs are opened, so a missing one ends the run before any log exists.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "init/init_scalars.h"
+#include "state/model_state.h"
+#include "tests/app/run_program.h"
+#include "tests/support/case_writer.h"
+#include "tests/support/fresh_model_state.h"
+#include "tests/support/restart_writer.h"
+#include "tests/support/setup_file_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RestartRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "restart-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    work_ = root_ / "case";
+    capture_ = root_ / "capture";
+    fs::create_directory(work_);
+    fs::create_directory(capture_);
+    work_ = fs::canonical(work_);
+    // Two waterbodies and every count above 0; no contour output, so the run
+    // ends after the set-up.
+    restart_case_ = full_case(2);
+    for (CaseWaterbody& w : restart_case_.waterbodies) w.contour_on = false;
+    restart_case_.restart_on = true;
+    restart_case_.restart_file = "rsi.npt";
+    write_control_file((work_ / "vn_con.npt").string(), restart_case_);
+    setup_files::write_case_side_files(restart_case_, work_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  // A restart file for the case's dimensions: every value its own, the schedule
+  // position and the surface layers where a model run would leave them.
+  void write_restart_file_of_case() {
+    ModelDimensions d;
+    d.waterbodies = restart_case_.waterbody_count;
+    d.branches = restart_case_.branch_count;
+    d.segments = restart_case_.segment_count;
+    d.layers = restart_case_.layer_count;
+    d.tributaries = restart_case_.tributary_count;
+    d.structure_max = restart_case_.branch_structure_max;
+    d.barriers = restart_case_.interior_barrier_count;
+    d.withdrawals = restart_case_.withdrawal_count;
+    d.connections_a = restart_case_.connection_a_count;
+    d.connections_b = restart_case_.connection_b_count;
+    d.connections_c = restart_case_.connection_c_count;
+    d.connections_d = restart_case_.connection_d_count;
+    d.generic = restart_case_.generic_constituent_count;
+    d.solids = restart_case_.suspended_solids_count;
+    d.algal = restart_case_.algal_group_count;
+    d.epiphyton = restart_case_.epiphyton_group_count;
+    d.cbod = restart_case_.cbod_group_count;
+    d.output_dates = restart_case_.output_date_max;
+    build_fresh_model_state(d);
+    fill_restart_items_with_pattern();
+    time_step_index = 1;
+    segment_top_layer.fill(2);
+    write_restart_file((work_ / "rsi.npt").string(), {9, 2, false});
+  }
+
+  CaseDescription restart_case_;
+  fs::path root_, work_, capture_;
+};
+
+TEST_F(RestartRun, MissingRestartFileEndsTheRunBeforeTheLogsExist) {
+  const ProgramRun run = run_program(POSTPROCESSOR_EXE, work_, capture_);
+  EXPECT_EQ(run.exit_status, 29);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+            "runlib: severe (29): file not found, unit 11, file " + (work_ / "rsi.npt").string());
+  EXPECT_FALSE(fs::exists(work_ / "vn.err"));
+  EXPECT_FALSE(fs::exists(work_ / "vn.wrn"));
+}
+
+TEST_F(RestartRun, RestartFileOfTheCaseCompletesTheSetUp) {
+  write_restart_file_of_case();
+  const ProgramRun run = run_program(POSTPROCESSOR_EXE, work_, capture_);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(fs::exists(work_ / "vn.err"));
+  EXPECT_TRUE(fs::exists(work_ / "vn.wrn"));
+}
+
+TEST_F(RestartRun, RestartFileCutShortEndsTheRun) {
+  write_restart_file_of_case();
+  const std::string text = setup_files::read_whole_file(work_ / "rsi.npt");
+  // Cut at a line end halfway through, so that no value is cut in two.
+  setup_files::write_whole_file(work_ / "rsi.npt", text.substr(0, text.rfind('\n', text.size() / 2) + 1));
+  const ProgramRun run = run_program(POSTPROCESSOR_EXE, work_, capture_);
+  EXPECT_EQ(run.exit_status, 24);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+            "runlib: severe (24): end-of-file during read, unit 11, file " + (work_ / "rsi.npt").string());
+}
+
+}  // namespace

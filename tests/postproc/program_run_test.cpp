@@ -1,0 +1,229 @@
+// The program as a process on complete cases: set-up, contour records, plot,
+// comparison and macro files, and the runs that end early.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/app/run_program.h"
+#include "tests/support/case_writer.h"
+#include "tests/support/contour_writer.h"
+#include "tests/support/observed_writer.h"
+#include "tests/support/setup_file_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::as_written;
+using test_support::ContourCase;
+using test_support::ContourRecord;
+
+const char* const plot_files[] = {"cpl.dat",      "pnvdo.dat", "pnvtemp.dat", "pnvdom.dat",   "tempcont.mcr",
+                                  "doxy.mcr",     "ldom.mcr",  "docomp.mcr",  "tempcomp.mcr", "domcomp.mcr"};
+
+// One waterbody, one branch from segment 2 to 33, 6 layers, constituents on with
+// one generic and one suspended-solids constituent (16 in all, slot 10 is
+// constituent 10 and slot 14 constituent 14), contour output of waterbody 1 on.
+CaseDescription run_case() {
+  CaseDescription c;
+  c.segment_count = 34;
+  c.layer_count = 6;
+  c.generic_constituent_count = 1;
+  c.suspended_solids_count = 1;
+  c.constituents_on = true;
+  lay_out_grid(c);
+  c.waterbodies[0].contour_on = true;
+  return c;
+}
+
+// The contour file of a case: the branches of waterbody 1 as the case lays them
+// out, bottom layer 5 everywhere, the case's active constituents, `records`
+// daily records from day 60.5 with surface layer 2.
+ContourCase contour_case_for(const CaseDescription& c, int records) {
+  ContourCase k;
+  k.segment_count = c.segment_count;
+  k.layer_count = c.layer_count;
+  k.waterbody_count = c.waterbody_count;
+  const CaseWaterbody& w = c.waterbodies[0];
+  for (int jb = w.first_branch; jb <= w.last_branch; ++jb)
+    k.branches.push_back({c.branches[std::size_t(jb - 1)].upstream_segment,
+                          c.branches[std::size_t(jb - 1)].downstream_segment});
+  k.bottom_layer.assign(std::size_t(c.segment_count), c.layer_count - 1);
+  k.segment_length.assign(std::size_t(c.segment_count), 1000.0f);
+  k.layer_thickness.assign(std::size_t(c.layer_count * c.waterbody_count), 1.0f);
+  if (c.constituents_on)
+    for (int jc = 1; jc <= c.constituent_count(); ++jc)
+      if (c.constituent_is_active(jc)) {
+        k.active_constituents.push_back(jc);
+        if (c.constituent_output_is_on(jc)) k.output_constituents.push_back(jc);
+      }
+  for (int r = 0; r < records; ++r) {
+    ContourRecord record;
+    record.day = 60.5f + float(r);
+    record.month = "    March";
+    record.day_of_month = 1 + r;
+    record.year = 1995;
+    k.records.push_back(record);
+  }
+  return k;
+}
+
+class ProgramRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "postproc-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    work_ = root_ / "case";
+    capture_ = root_ / "capture";
+    fs::create_directory(work_);
+    fs::create_directory(capture_);
+    work_ = fs::canonical(work_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void write_case(const CaseDescription& c) {
+    write_control_file((work_ / "vn_con.npt").string(), c);
+    setup_files::write_case_side_files(c, work_);
+  }
+  ProgramRun run() { return run_program(POSTPROCESSOR_EXE, work_, capture_); }
+  std::vector<std::string> lines(const char* name) {
+    return test_support::split_lines(test_support::read_text_file((work_ / name).string()));
+  }
+
+  fs::path root_, work_, capture_;
+};
+
+TEST_F(ProgramRunTest, ThreeRecordsWriteAllTenFiles) {
+  const CaseDescription c = run_case();
+  write_case(c);
+  const ContourCase contour = contour_case_for(c, 3);
+  test_support::write_contour_file((work_ / "cpl.opt").string(), contour);
+  test_support::write_observed_file((work_ / "pnv95.dat").string(),
+                                    test_support::plausible_observations(60.0f, 63.0f, 0.25f));
+
+  const ProgramRun r = run();
+
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  for (const char* name : plot_files) EXPECT_TRUE(fs::exists(work_ / name)) << name;
+
+  // 32 segments of branch 1, layers 2 to 5: 128 point lines per zone.
+  const std::vector<std::string> plot = lines("cpl.dat");
+  ASSERT_EQ(plot.size(), 2u + 3u * (1u + 128u) + 3u * 2u);
+  EXPECT_EQ(plot[2], "ZONE T=\"constituents AT TIME  60.500\", I=  4, J= 32, F=POINT");
+  EXPECT_EQ(plot[2 + 129], "ZONE T=\"constituents AT TIME  61.500\", I=  4, J= 32, F=POINT");
+  EXPECT_EQ(plot[plot.size() - 2], "TEXT X=0.2, y=0.15, ZN=  3, C=BLACK,T= \"12:00   3/ 3/95\"");
+  EXPECT_EQ(plot.back(), "TEXT X=0.2, y=0.20, ZN=  3, C=BLACK,T= \"Julian Day  62.50\"");
+
+  // The model temperature at segment 32: the mean of layers 2 and 3 as written.
+  const std::vector<std::string> temp = lines("pnvtemp.dat");
+  ASSERT_GE(temp.size(), 6u);
+  EXPECT_EQ(temp[2], "ZONE T=\"Model\", I=  3, F=POINT");
+  for (int n = 0; n < 3; ++n) {
+    const float day = 60.5f + float(n);
+    const float mean =
+        (as_written(test_support::profile_temperature(2, 32, day)) + as_written(test_support::profile_temperature(3, 32, day))) /
+        2.0f;
+    char line[32];
+    std::snprintf(line, sizeof line, "%8.2f%8.2f", double(day), double(mean));
+    EXPECT_EQ(temp[std::size_t(3 + n)], line);
+  }
+  // 13 observations from day 60.0 to 63.0; the Data zone lists them all.
+  EXPECT_EQ(temp[6], "ZONE T=\"Data\", I=  13, F=POINT");
+  ASSERT_EQ(temp.size(), 2u + 1u + 3u + 1u + 13u + 3u);
+  EXPECT_EQ(temp[temp.size() - 3].substr(0, 43), "TEXT X=0.2, y=0.20, ZN=  1, C=BLACK,T= \"AME");
+  EXPECT_EQ(temp[temp.size() - 3].find("NaN"), std::string::npos);
+  EXPECT_EQ(lines("pnvdom.dat").size(), 2u + 1u + 3u);
+  EXPECT_EQ(lines("doxy.mcr").at(8), "  end=  3");
+}
+
+// Runs that stop before the end or write only part of the files.
+struct PartialRun {
+  const char* name;
+  std::function<void(CaseDescription&)> describe;
+  int records;                             // contour records; -1: no contour file
+  std::function<std::string(const std::string&)> change;  // of the contour file text
+  int status;
+  const char* report;                      // start of standard error, "" for none
+  std::vector<const char*> written;        // of the ten plot files, the ones that exist
+};
+
+void PrintTo(const PartialRun& p, std::ostream* os) { *os << p.name; }
+
+class PartialRuns : public ProgramRunTest, public testing::WithParamInterface<PartialRun> {};
+
+TEST_P(PartialRuns, WriteOnlyWhatTheyReach) {
+  const PartialRun& p = GetParam();
+  CaseDescription c = run_case();
+  p.describe(c);
+  write_case(c);
+  if (p.records >= 0) {
+    std::string text = test_support::contour_file_text(contour_case_for(c, p.records));
+    if (p.change) text = p.change(text);
+    test_support::write_text_file((work_ / "cpl.opt").string(), text);
+  }
+  test_support::write_observed_file((work_ / "pnv95.dat").string(),
+                                    test_support::plausible_observations(60.0f, 63.0f, 1.0f));
+
+  const ProgramRun r = run();
+
+  EXPECT_EQ(r.exit_status, p.status) << r.err;
+  EXPECT_EQ(r.err.substr(0, std::string(p.report).size()), p.report);
+  for (const char* name : plot_files) {
+    const bool expected = std::find_if(p.written.begin(), p.written.end(), [&](const char* w) {
+                            return std::string(w) == name;
+                          }) != p.written.end();
+    EXPECT_EQ(fs::exists(work_ / name), expected) << name;
+  }
+  // The set-up ran in every case: both logs exist.
+  EXPECT_TRUE(fs::exists(work_ / "vn.err"));
+  EXPECT_TRUE(fs::exists(work_ / "vn.wrn"));
+}
+
+const std::vector<const char*> comparison_and_macros = {"pnvdo.dat",    "pnvtemp.dat", "pnvdom.dat",
+                                                        "tempcont.mcr", "doxy.mcr",    "ldom.mcr",
+                                                        "docomp.mcr",   "tempcomp.mcr", "domcomp.mcr"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartialRuns,
+    testing::Values(
+        PartialRun{"contour_off", [](CaseDescription& c) { c.waterbodies[0].contour_on = false; }, 3, nullptr, 0,
+                   "", {}},
+        PartialRun{"no_records", [](CaseDescription&) {}, 0, nullptr, 0, "", comparison_and_macros},
+        PartialRun{"missing_contour_file", [](CaseDescription&) {}, -1, nullptr, 29,
+                   "runlib: severe (29): file not found, unit 46, file ", {}},
+        PartialRun{"end_inside_record",
+                   [](CaseDescription&) {},
+                   3,
+                   [](const std::string& t) {
+                     const std::size_t at = t.find("     62.5000");
+                     return t.substr(0, t.find("\r\n", at) + 2);
+                   },
+                   24,
+                   "runlib: severe (24): end-of-file during read, unit 46, file ",
+                   {"cpl.dat", "pnvdo.dat", "pnvtemp.dat", "pnvdom.dat"}},
+        // Waterbody 2's contour switch is on too, with no file: only waterbody 1 is read.
+        PartialRun{"second_waterbody_on",
+                   [](CaseDescription& c) {
+                     c.waterbody_count = 2;
+                     c.branch_count = 2;
+                     c.segment_count = 68;
+                     lay_out_grid(c);
+                     c.waterbodies[0].contour_on = true;
+                     c.waterbodies[1].contour_on = true;
+                   },
+                   2, nullptr, 0, "",
+                   {"cpl.dat", "pnvdo.dat", "pnvtemp.dat", "pnvdom.dat", "tempcont.mcr", "doxy.mcr", "ldom.mcr",
+                    "docomp.mcr", "tempcomp.mcr", "domcomp.mcr"}}),
+    [](const testing::TestParamInfo<PartialRun>& info) { return std::string(info.param.name); });
+
+}  // namespace
