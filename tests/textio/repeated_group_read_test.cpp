@@ -16,6 +16,7 @@ namespace {
 
 struct ReadOutcome {
   StatementResult result;
+  std::string field;  // result.field views the lines, which end with the read
   std::size_t lines_consumed = 0;
   std::vector<std::uint32_t> stored;  // bit patterns of every element after the read
 };
@@ -34,6 +35,7 @@ ReadOutcome read_with(const char* notation, const std::vector<std::string>& line
   }
   ReadOutcome o;
   o.result = src.read(layout, list);
+  o.field = std::string(o.result.field);
   o.lines_consumed = src.next;
   for (std::size_t i = 0; i < 64; ++i)
     o.stored.push_back(integers ? std::uint32_t(ints[i]) : std::bit_cast<std::uint32_t>(reals[i]));
@@ -91,7 +93,7 @@ TEST(RepeatedGroupRead, AgreesWithTheGeneralWalk) {
     EXPECT_EQ(a.result.record, b.result.record);
     EXPECT_EQ(a.result.column, b.result.column);
     EXPECT_EQ(a.result.width, b.result.width);
-    EXPECT_EQ(std::string(a.result.field), std::string(b.result.field));
+    EXPECT_EQ(a.field, b.field);
     EXPECT_EQ(a.result.item_element, b.result.item_element);
     EXPECT_EQ(a.lines_consumed, b.lines_consumed);
     EXPECT_EQ(a.stored, b.stored);
