@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the text I/O benchmark (Release) and its Fortran twin (gfortran -O2),
 # runs both on the same generated file and prints the figures side by side.
-#   bench/run_textio_bench.sh [megabytes=200] [output_lines=2000000]
+#   bench/run_textio_bench.sh [megabytes=200] [output_lines=2000000] [repeats=3]
+# Each pass runs `repeats` times in each program and the best time counts.
 # BENCH_WORK names the folder for the build and the files (default: a new
 # temporary folder, removed afterwards).
 set -eu
@@ -10,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 megabytes=${1:-200}
 lines=${2:-2000000}
+repeats=${3:-3}
 if [ -n "${BENCH_WORK:-}" ]; then
   work=$BENCH_WORK
   mkdir -p "$work"
@@ -20,11 +22,11 @@ fi
 
 cmake -S "$root" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DPOSTPROCESSOR_TESTS=OFF >/dev/null
 cmake --build "$work/build" --target textio_bench -j8 >/dev/null
-"$work/build/textio_bench" "$megabytes" "$work" "$lines" >"$work/cpp.txt"
+"$work/build/textio_bench" "$megabytes" "$work" "$lines" "$repeats" >"$work/cpp.txt"
 
 if command -v gfortran >/dev/null 2>&1; then
   gfortran -O2 -fno-sign-zero -o "$work/textio_bench_f" "$here/textio_bench.f90"
-  "$work/textio_bench_f" "$work" "$lines" >"$work/fortran.txt"
+  "$work/textio_bench_f" "$work" "$lines" "$repeats" >"$work/fortran.txt"
 else
   : >"$work/fortran.txt"
 fi

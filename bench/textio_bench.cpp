@@ -1,13 +1,15 @@
 // Throughput of formatted input and output through the record layout helper.
 //
-//   textio_bench [megabytes=200] [folder=.] [output_lines=2000000]
+//   textio_bench [megabytes=200] [folder=.] [output_lines=2000000] [repeats=3]
 //
 // Writes <folder>/bench_input.txt: blocks of ten 10F8.2 lines and ten
 // 9(E13.6,2X) lines, about `megabytes` in all. Reads it back with one statement
 // per block and layout, as the contour reader does, then writes `output_lines`
 // records (F8.1,F8.2,G10.3) to <folder>/bench_output_cpp.txt, one platform
-// write per record. bench/textio_bench.f90 does the same work in Fortran.
-// Prints one "name value" line per figure.
+// write per record. Each pass runs `repeats` times and the best time counts
+// (the machine may be shared). bench/textio_bench.f90 does the same work in
+// Fortran. Prints one "name value" line per figure.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -79,36 +81,51 @@ std::int64_t generate_input(const std::string& path, std::int64_t bytes_wanted) 
 
 void discard_record(void*, std::string_view) {}
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const double megabytes = argc > 1 ? std::atof(argv[1]) : 200.0;
-  const std::string folder = argc > 2 ? argv[2] : ".";
-  const long output_lines = argc > 3 ? std::atol(argv[3]) : 2000000L;
-  const std::string input = folder + "/bench_input.txt";
-  const std::string output = folder + "/bench_output_cpp.txt";
-
-  const std::int64_t bytes = generate_input(input, std::int64_t(megabytes * 1e6));
-
+// One read of the whole input: the seconds taken; the check sum and the first
+// block of each layout come back for the output pass.
+double read_input(const std::string& input, double& checksum, std::vector<REAL>& first_f,
+                  std::vector<REAL>& first_e) {
   static const RecordLayout fixed_lines("(10F8.2)");
   static const RecordLayout exponent_lines("(9(E13.6,2X))");
-  std::vector<REAL> f(fixed_values), e(exponent_values), first_f, first_e;
-  double checksum = 0.0;
+  std::vector<REAL> f(fixed_values), e(exponent_values);
+  // Four running sums, so that the check costs little beside the reading; the
+  // Fortran twin adds in the same order.
+  double sums[4] = {0.0, 0.0, 0.0, 0.0};
   long blocks = 0;
-  auto start = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
   connect_unit(10, input, "old");
   for (;;) {
     if (!read_with_layout(10, fixed_lines, {items(f.data(), fixed_values)}, true)) break;
     if (!read_with_layout(10, exponent_lines, {items(e.data(), exponent_values)}, true)) break;
-    for (const REAL v : f) checksum += double(v);
-    for (const REAL v : e) checksum += double(v);
+    for (int k = 0; k < fixed_values; ++k) sums[k % 4] += double(f[std::size_t(k)]);
+    for (int k = 0; k < exponent_values; ++k) sums[k % 4] += double(e[std::size_t(k)]);
     if (blocks++ == 0) {
       first_f = f;
       first_e = e;
     }
   }
   disconnect_unit(10);
-  const double input_seconds = seconds_since(start);
+  const double seconds = seconds_since(start);
+  checksum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double megabytes = argc > 1 ? std::atof(argv[1]) : 200.0;
+  const std::string folder = argc > 2 ? argv[2] : ".";
+  const long output_lines = argc > 3 ? std::atol(argv[3]) : 2000000L;
+  const int repeats = argc > 4 ? std::atoi(argv[4]) : 3;  // the best of these counts
+  const std::string input = folder + "/bench_input.txt";
+  const std::string output = folder + "/bench_output_cpp.txt";
+
+  const std::int64_t bytes = generate_input(input, std::int64_t(megabytes * 1e6));
+
+  double checksum = 0.0;
+  std::vector<REAL> first_f, first_e;
+  double input_seconds = 1e30;
+  for (int r = 0; r < repeats; ++r) input_seconds = std::min(input_seconds, read_input(input, checksum, first_f, first_e));
 
   static const RecordLayout point_line("(F8.1,F8.2,G10.3)");
   auto line_items = [&](long i, OutItem (&list)[3]) {
@@ -117,24 +134,28 @@ int main(int argc, char** argv) {
     list[2] = out(first_f[std::size_t(i * 7 % fixed_values)] * first_e[std::size_t(i * 3 % exponent_values)]);
   };
 
-  // Editing alone: the records are built and dropped.
-  start = std::chrono::steady_clock::now();
-  for (long i = 0; i < output_lines; ++i) {
-    OutItem list[3];
-    line_items(i, list);
-    write_statement(point_line.parsed(), list, RecordSink{discard_record, nullptr});
-  }
-  const double editing_seconds = seconds_since(start);
+  double editing_seconds = 1e30;
+  double output_seconds = 1e30;
+  for (int r = 0; r < repeats; ++r) {
+    // Editing alone: the records are built and dropped.
+    auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < output_lines; ++i) {
+      OutItem list[3];
+      line_items(i, list);
+      write_statement(point_line.parsed(), list, RecordSink{discard_record, nullptr});
+    }
+    editing_seconds = std::min(editing_seconds, seconds_since(start));
 
-  start = std::chrono::steady_clock::now();
-  connect_unit(20, output, "unknown");
-  for (long i = 0; i < output_lines; ++i) {
-    OutItem list[3];
-    line_items(i, list);
-    write_with_layout(20, point_line, list);
+    start = std::chrono::steady_clock::now();
+    connect_unit(20, output, "unknown");
+    for (long i = 0; i < output_lines; ++i) {
+      OutItem list[3];
+      line_items(i, list);
+      write_with_layout(20, point_line, list);
+    }
+    disconnect_unit(20);
+    output_seconds = std::min(output_seconds, seconds_since(start));
   }
-  disconnect_unit(20);
-  const double output_seconds = seconds_since(start);
 
   std::printf("input_megabytes %.1f\n", double(bytes) / 1e6);
   std::printf("input_seconds %.3f\n", input_seconds);
