@@ -60,7 +60,7 @@ bool is_digit(char c) { return unsigned(c - '0') <= 9u; }
 // an optional sign, digits with an optional point, an optional E or e with an
 // optional sign and one to three digits, nothing after it. Returns false,
 // storing nothing, for any other field; the general reading then decides.
-bool plain_real(const char* p, const char* end, int decimals, REAL& value) {
+[[gnu::noinline]] bool plain_real(const char* p, const char* end, int decimals, REAL& value) {
   while (p != end && *p == ' ') ++p;
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
@@ -105,12 +105,24 @@ bool plain_real(const char* p, const char* end, int decimals, REAL& value) {
 // for any other field.
 bool e13_real(const char* f, REAL& value) {
   if ((f[0] != ' ' && f[0] != '-') || f[2] != '.' || f[9] != 'E' || (f[10] != '+' && f[10] != '-')) return false;
-  const unsigned d1 = unsigned(f[1] - '0'), d2 = unsigned(f[3] - '0'), d3 = unsigned(f[4] - '0'),
-                 d4 = unsigned(f[5] - '0'), d5 = unsigned(f[6] - '0'), d6 = unsigned(f[7] - '0'),
-                 d7 = unsigned(f[8] - '0'), e1 = unsigned(f[11] - '0'), e2 = unsigned(f[12] - '0');
-  if ((d1 > 9) | (d2 > 9) | (d3 > 9) | (d4 > 9) | (d5 > 9) | (d6 > 9) | (d7 > 9) | (e1 > 9) | (e2 > 9))
+  // Columns 2 to 9 as eight characters, first in the lowest byte, with the
+  // point replaced by a 0: "d0dddddd" are eight decimal digits when the field is
+  // well formed, and their value is the first digit times 10^7 plus the decimals.
+  std::uint64_t chunk = 0;
+  std::memcpy(&chunk, f + 1, 8);
+  chunk = (chunk & ~std::uint64_t(0xff00)) | std::uint64_t(0x3000);
+  // Every byte from '0' to '9': high nibble 3, and adding 6 keeps it 3.
+  if (((chunk & 0xf0f0f0f0f0f0f0f0u) | (((chunk + 0x0606060606060606u) & 0xf0f0f0f0f0f0f0f0u) >> 4)) !=
+      0x3333333333333333u)
     return false;
-  const std::uint64_t digits = d1 * 1000000u + d2 * 100000u + d3 * 10000u + d4 * 1000u + d5 * 100u + d6 * 10u + d7;
+  const unsigned e1 = unsigned(f[11] - '0'), e2 = unsigned(f[12] - '0');
+  if ((e1 > 9) | (e2 > 9)) return false;
+  // The eight digits' value, two, four and eight digits at a time.
+  std::uint64_t v = (chunk & 0x0f0f0f0f0f0f0f0fu) * 2561 >> 8;
+  v = (v & 0x00ff00ff00ff00ffu) * 6553601 >> 16;
+  v = (v & 0x0000ffff0000ffffu) * 42949672960001u >> 32;
+  const std::uint64_t first = std::uint64_t(f[1] - '0');
+  const std::uint64_t digits = (v & 0xffffffffu) - first * 9000000u;
   const bool negative = f[0] == '-';
   if (digits == 0) {
     value = negative ? -0.0f : 0.0f;

@@ -132,15 +132,43 @@ bool round_scaled_small(float ax, int scale, std::uint64_t& q) {
   return true;
 }
 
+// "00" .. "99", two digits at a time.
+constexpr struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = char('0' + i / 10);
+      text[2 * i + 1] = char('0' + i % 10);
+    }
+  }
+} digit_pairs;
+
 // The decimal digits of q, most significant first; none for 0.
 int to_digits(std::uint64_t q, char* out) {
-  char reversed[20];
-  int n = 0;
-  while (q != 0) {
-    reversed[n++] = char('0' + int(q % 10));
+  char buffer[20];
+  char* p = buffer + sizeof buffer;
+  while (q > 0xffffffffu) {
+    *--p = char('0' + int(q % 10));
     q /= 10;
   }
-  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  // The rest fits 32 bits, whose division is cheaper; two digits a step.
+  std::uint32_t v = std::uint32_t(q);
+  while (v >= 100) {
+    const std::uint32_t pair = v % 100;
+    v /= 100;
+    p -= 2;
+    p[0] = digit_pairs.text[2 * pair];
+    p[1] = digit_pairs.text[2 * pair + 1];
+  }
+  if (v >= 10) {
+    p -= 2;
+    p[0] = digit_pairs.text[2 * v];
+    p[1] = digit_pairs.text[2 * v + 1];
+  } else if (v > 0) {
+    *--p = char('0' + v);
+  }
+  const int n = int(buffer + sizeof buffer - p);
+  for (int i = 0; i < n; ++i) out[i] = p[i];
   return n;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 struct ReadOutcome {
   StatementResult result;
-  std::string field;  // result.field views the lines, which end with the read
+  std::string field;  // the failing field, copied: result.field views the reader's own lines
   std::size_t lines_consumed = 0;
   std::vector<std::uint32_t> stored;  // bit patterns of every element after the read
 };
