@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Builds the program (Release) and runs it on the bundled example case in
-# examples/reservoir, then lists the files the run wrote there.
+# examples/reservoir, then lists the files the run wrote there. The example's
+# contour output file (a year of daily records, too large to keep in the
+# repository) is written first when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Installs cmake, g++ and make from the distribution when missing.
+# Installs cmake, g++ and make (and GoogleTest when asked) from the
+# distribution when missing.
 ensure_build_tools() {
   local missing=()
   command -v cmake >/dev/null 2>&1 || missing+=(cmake)
   command -v g++ >/dev/null 2>&1 || missing+=(g++)
   command -v make >/dev/null 2>&1 || missing+=(make)
+  if [ "${1:-}" = with-gtest ]; then
+    [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+  fi
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "installing ${missing[*]}"
   local sudo=()
@@ -33,6 +39,14 @@ case_folder=examples/reservoir
 if [ ! -d "$case_folder" ]; then
   echo "the example case $case_folder is not there" >&2
   exit 1
+fi
+# The generator uses the test writers, so its build has the tests on.
+if [ ! -f "$case_folder/cpl.opt" ]; then
+  echo "== writing the contour output file $case_folder/cpl.opt"
+  ensure_build_tools with-gtest
+  cmake -S . -B build/example-tools -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build/example-tools -j"$jobs" --target make_example_case
+  build/example-tools/make_example_case "$case_folder" contour
 fi
 cd "$case_folder"
 

@@ -35,12 +35,23 @@ void raise_downstream_heads() {
   }
 }
 
+// Every branch is summed, also one that no waterbody holds; the grid check
+// covers only the branches of waterbodies, so the segments of a branch are
+// checked here before they are read.
 void sum_plan_areas() {
-  for (INTEGER b = 1; b <= branch_count; ++b)
+  for (INTEGER b = 1; b <= branch_count; ++b) {
+    const INTEGER up = branch_upstream_segment(b);
+    const INTEGER dn = branch_downstream_segment(b);
+    if (layer_count - 1 < 2 || up > dn) continue;
+    if (up < 1 || dn > segment_count)
+      report_control_value_out_of_range("card C12: segments " + std::to_string(up) + " to " +
+                                        std::to_string(dn) + " of branch " + std::to_string(b) +
+                                        " leave segments 1 to " + std::to_string(segment_count));
     for (INTEGER k = layer_count - 1; k >= 2; --k)
-      for (INTEGER i = branch_upstream_segment(b); i <= branch_downstream_segment(b); ++i)
+      for (INTEGER i = up; i <= dn; ++i)
         if (segment_bottom_layer(i) >= k)
           branch_layer_plan_area(k, b) = cell_width(k, i) * segment_length(i) + branch_layer_plan_area(k, b);
+  }
 }
 
 void count_cells_and_distances() {

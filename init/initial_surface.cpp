@@ -82,7 +82,13 @@ void lower_c58_layer() {
   if (c58_branch > branch_count)
     report_control_value_out_of_range("card C58: branch " + std::to_string(c58_branch) +
                                       " outside branches 1 to " + std::to_string(branch_count));
-  const INTEGER kb = segment_bottom_layer(branch_upstream_segment(c58_branch));
+  // The grid check covers only the branches of waterbodies.
+  const INTEGER up = branch_upstream_segment(c58_branch);
+  if (up < 1 || up > segment_count)
+    report_control_value_out_of_range("card C12: upstream segment " + std::to_string(up) + " of branch " +
+                                      std::to_string(c58_branch) + " outside segments 1 to " +
+                                      std::to_string(segment_count));
+  const INTEGER kb = segment_bottom_layer(up);
   if (c58_layer > kb) c58_layer = kb;
 }
 

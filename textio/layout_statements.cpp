@@ -62,9 +62,13 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
   StatementResult result;
   ItemCursor<InItem> items(list);
   std::string_view record;
+  // Whether the record holds a comma at all: most hold none, and then no field
+  // needs searching for one.
+  bool record_has_comma = false;
   auto next_record = [&]() {
     if (!source.next(source.context, record)) return false;
     ++result.record;
+    record_has_comma = !record.empty() && std::memchr(record.data(), ',', record.size()) != nullptr;
     return true;
   };
   auto stop = [&](StatementOutcome outcome) {
@@ -74,8 +78,83 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
 
   if (!next_record()) return stop(StatementOutcome::end_of_file);
   std::int64_t position = 0;  // column - 1; may lie past the record end
+
+  // One field of data descriptor s at the position, into the next item; the
+  // position moves past it. Returns false, with the outcome set, when the item
+  // is of another kind or the field does not convert.
+  auto read_field = [&](const LayoutStep& s) {
+    const InItem& it = *items.item;
+    if (!kinds_meet(s.kind, it.kind)) {
+      result.column = position + 1;
+      result.width = s.width;
+      result.item_element = items.taken + 1;
+      result.outcome = StatementOutcome::type_mismatch;
+      return false;
+    }
+    const std::int64_t length = std::int64_t(record.size());
+    std::string_view field;
+    if (position < length) {
+      const std::int64_t available = length - position;
+      field = record.substr(std::size_t(position), std::size_t(s.width < available ? s.width : available));
+    }
+    std::int64_t after = position + s.width;
+    if (s.kind != StepKind::text_field && record_has_comma && !field.empty()) {
+      if (const void* comma = std::memchr(field.data(), ',', field.size())) {
+        const std::size_t cut = std::size_t(static_cast<const char*>(comma) - field.data());
+        field = field.substr(0, cut);
+        after = position + std::int64_t(cut) + 1;
+      }
+    }
+    bool converted = true;
+    switch (s.kind) {
+      case StepKind::integer_field:
+        converted = field_to_integer(field, static_cast<INTEGER*>(it.target)[items.element]);
+        break;
+      case StepKind::text_field:
+        field_to_text(field, s.width, static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length),
+                      it.text_length);
+        break;
+      default:
+        converted = field_to_real(field, s.decimals, static_cast<REAL*>(it.target)[items.element]);
+        break;
+    }
+    if (!converted) {
+      result.column = position + 1;
+      result.width = s.width;
+      result.field = field;
+      result.item_element = items.taken + 1;
+      result.outcome = StatementOutcome::conversion_error;
+      return false;
+    }
+    position = after;
+    items.advance();
+    return true;
+  };
+
   const LayoutStep* const steps = layout.steps.data();
   const std::int32_t step_count = std::int32_t(layout.steps.size());
+
+  // A layout that is one repeated group of a single field and a skip, such as
+  // (9(E13.6,2X)), the bulk of the contour file: the same fields in the same
+  // records as the walk below, without going through the steps for each field.
+  if (step_count == 4 && steps[0].kind == StepKind::group_begin && is_data_step(steps[1].kind) &&
+      steps[0].repeat >= 1 && steps[1].repeat == 1 && steps[2].kind == StepKind::skip &&
+      steps[3].kind == StepKind::group_end && layout.reversion_step == 0) {
+    const LayoutStep& field_step = steps[1];
+    const std::int64_t skip = steps[2].width;
+    const std::int32_t per_record = steps[0].repeat;
+    for (;;) {
+      for (std::int32_t n = 0; n < per_record; ++n) {
+        if (items.done()) return stop(StatementOutcome::complete);
+        if (!read_field(field_step)) return result;
+        position += skip;
+      }
+      if (items.done()) return stop(StatementOutcome::complete);
+      if (!next_record()) return stop(StatementOutcome::end_of_file);
+      position = 0;
+    }
+  }
+
   GroupFrame groups[max_group_depth];
   int depth = 0;
   std::int32_t i = 0;
@@ -125,53 +204,9 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
     }
 
     // A data descriptor, r times.
-    const bool numeric = s.kind != StepKind::text_field;
     for (std::int32_t r = 0; r < s.repeat; ++r) {
       if (items.done()) return stop(StatementOutcome::complete);
-      const InItem& it = *items.item;
-      if (!kinds_meet(s.kind, it.kind)) {
-        result.column = position + 1;
-        result.width = s.width;
-        result.item_element = items.taken + 1;
-        return stop(StatementOutcome::type_mismatch);
-      }
-      const std::int64_t length = std::int64_t(record.size());
-      std::string_view field;
-      if (position < length) {
-        const std::int64_t available = length - position;
-        field = record.substr(std::size_t(position), std::size_t(s.width < available ? s.width : available));
-      }
-      std::int64_t after = position + s.width;
-      if (numeric && !field.empty()) {
-        if (const void* comma = std::memchr(field.data(), ',', field.size())) {
-          const std::size_t cut = std::size_t(static_cast<const char*>(comma) - field.data());
-          field = field.substr(0, cut);
-          after = position + std::int64_t(cut) + 1;
-        }
-      }
-      bool converted = true;
-      switch (s.kind) {
-        case StepKind::integer_field:
-          converted = field_to_integer(field, static_cast<INTEGER*>(it.target)[items.element]);
-          break;
-        case StepKind::text_field:
-          field_to_text(field, s.width,
-                        static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length),
-                        it.text_length);
-          break;
-        default:
-          converted = field_to_real(field, s.decimals, static_cast<REAL*>(it.target)[items.element]);
-          break;
-      }
-      if (!converted) {
-        result.column = position + 1;
-        result.width = s.width;
-        result.field = field;
-        result.item_element = items.taken + 1;
-        return stop(StatementOutcome::conversion_error);
-      }
-      position = after;
-      items.advance();
+      if (!read_field(s)) return result;
     }
     ++i;
   }

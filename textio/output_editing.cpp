@@ -97,6 +97,81 @@ bool round_scaled(float ax, int scale, u128& q) {
   return true;
 }
 
+constexpr std::uint64_t ten_to[10] = {1,      10,      100,      1000,      10000,
+                                      100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr float ten_to_float[10] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+
+// round_scaled for the common case in 64 bits: 0 <= scale <= 9 and a product
+// below 2^63. The same exact rounding (to the nearest, half way to the even
+// one); returns false when the case does not apply.
+bool round_scaled_small(float ax, int scale, std::uint64_t& q) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(ax);
+  const int biased = int((bits >> 23) & 0xff);
+  std::uint64_t m = bits & 0x7fffff;
+  int e = -149;
+  if (biased != 0) {
+    m |= 0x800000;
+    e = biased - 150;
+  }
+  if (scale < 0 || scale > 9) return false;
+  const std::uint64_t p = m * ten_to[scale];  // below 2^24 * 10^9 < 2^54
+  if (e >= 0) {
+    if (e > 9) return false;
+    q = p << e;
+    return true;
+  }
+  const int down = -e;
+  if (down >= 64) {
+    q = 0;  // p / 2^64 is far below one half
+    return true;
+  }
+  q = p >> down;
+  const std::uint64_t rest = p & ((std::uint64_t(1) << down) - 1);
+  const std::uint64_t half = std::uint64_t(1) << (down - 1);
+  if (rest > half || (rest == half && (q & 1))) ++q;
+  return true;
+}
+
+// "00" .. "99", two digits at a time.
+constexpr struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = char('0' + i / 10);
+      text[2 * i + 1] = char('0' + i % 10);
+    }
+  }
+} digit_pairs;
+
+// The decimal digits of q, most significant first; none for 0.
+int to_digits(std::uint64_t q, char* out) {
+  char buffer[20];
+  char* p = buffer + sizeof buffer;
+  while (q > 0xffffffffu) {
+    *--p = char('0' + int(q % 10));
+    q /= 10;
+  }
+  // The rest fits 32 bits, whose division is cheaper; two digits a step.
+  std::uint32_t v = std::uint32_t(q);
+  while (v >= 100) {
+    const std::uint32_t pair = v % 100;
+    v /= 100;
+    p -= 2;
+    p[0] = digit_pairs.text[2 * pair];
+    p[1] = digit_pairs.text[2 * pair + 1];
+  }
+  if (v >= 10) {
+    p -= 2;
+    p[0] = digit_pairs.text[2 * v];
+    p[1] = digit_pairs.text[2 * v + 1];
+  } else if (v > 0) {
+    *--p = char('0' + v);
+  }
+  const int n = int(buffer + sizeof buffer - p);
+  for (int i = 0; i < n; ++i) out[i] = p[i];
+  return n;
+}
+
 // The decimal digits of q, most significant first; none for 0.
 int to_digits(u128 q, char* out) {
   char reversed[40];
@@ -269,6 +344,13 @@ void edit_fixed(char* field, int width, int decimals, float value) {
     fill(field, width, '*');
     return;
   }
+  std::uint64_t small = 0;
+  if (round_scaled_small(ax, decimals, small)) {
+    char digits[20];
+    const int n = to_digits(small, digits);
+    emit_fixed(field, width, negative, digits, n, decimals);
+    return;
+  }
   u128 q = 0;
   if (round_scaled(ax, decimals, q)) {
     char digits[40];
@@ -323,7 +405,27 @@ void edit_general(char* field, int width, int decimals, float value) {
   }
   int exponent = 0;
   const bool negative = std::signbit(value);
-  significant_digits(std::fabs(value), decimals, digits, exponent);
+  const float ax = std::fabs(value);
+  // The F form of most values, in 64 bits: with 10^(k-1) <= ax < 10^k the d
+  // significant digits are ax * 10^(d-k) rounded, one place fewer when the
+  // rounding carries into a new digit. (0.1f is the least float not below 0.1.)
+  if (decimals >= 1 && decimals <= 9 && ax >= 0.1f && ax < ten_to_float[decimals]) {
+    int k = 0;
+    while (k < decimals && ax >= ten_to_float[k]) ++k;
+    std::uint64_t q = 0;
+    bool rounded = round_scaled_small(ax, decimals - k, q);
+    if (rounded && q >= ten_to[decimals]) {
+      ++k;
+      rounded = k <= decimals && round_scaled_small(ax, decimals - k, q);
+    }
+    if (rounded) {
+      to_digits(q, digits);
+      emit_fixed(field, fixed_width, negative, digits, decimals, decimals - k);
+      fill(field + fixed_width, 4, ' ');
+      return;
+    }
+  }
+  significant_digits(ax, decimals, digits, exponent);
   if (exponent >= 0 && exponent <= decimals) {
     // k = exponent digits before the point, d - k after it; the d digits are the
     // value rounded to d - k decimals, which is what F(w-4).(d-k) writes.

@@ -28,6 +28,7 @@ struct UnitConnection {
   dev_t device = 0;
   ino_t inode = 0;
   bool regular_file = false;
+  std::size_t size_when_connected = 0;  // of a regular file, to size the input buffer
   bool read_only = false;
   bool cut_after_next_write = true;
 
@@ -146,7 +147,12 @@ void forget_read_ahead(UnitConnection& c) {
 
 // Reads more of the file into the input buffer; false when the file has no more.
 bool fill_input(UnitConnection& c) {
-  if (c.in.empty()) c.in.resize(read_chunk);
+  // A small file gets a buffer of its own size: a file that stays connected
+  // for the whole run keeps its buffer, and a whole chunk would be memory for nothing.
+  if (c.in.empty()) {
+    const std::size_t whole_file = c.size_when_connected + 1;
+    c.in.resize(c.regular_file && whole_file < read_chunk ? (whole_file < 4096 ? 4096 : whole_file) : read_chunk);
+  }
   if (c.in_begin > 0) {
     const std::size_t kept = c.in_end - c.in_begin;
     std::memmove(c.in.data(), c.in.data() + c.in_begin, kept);
@@ -226,6 +232,7 @@ void connect_unit(int unit, std::string_view name, std::string_view status) {
   c->device = opened.st_dev;
   c->inode = opened.st_ino;
   c->regular_file = S_ISREG(opened.st_mode);
+  c->size_when_connected = c->regular_file && opened.st_size > 0 ? std::size_t(opened.st_size) : 0;
   c->read_only = read_only;
   c->cut_after_next_write = true;
   unit_table[unit] = std::move(c);

@@ -5,10 +5,12 @@
 // the index checks.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/set_up_steps.h"
 #include "init/geometry_scalars.h"
+#include "input/card_scalars.h"
 #include "input/flag_scalars.h"
 #include "state/model_state.h"
 #include "tests/init/geometry_grid.h"
@@ -460,6 +462,61 @@ TEST(FinalGeometryDeathTest, OutputGroupSegmentOutsideTheGridEndsTheRun) {
   output_group_1_segments(2, 1) = 7;
   EXPECT_EXIT(compute_final_geometry(), testing::ExitedWithCode(70),
               "value out of range, unit 10, file .*vn_con\\.npt(.|\n)*card C64: segment 7");
+}
+
+// A branch that no waterbody holds escapes the grid check, yet two steps read
+// cells by its segment numbers: the plan areas of every branch and the bottom
+// layer of the card C58 branch.
+TEST(GeometryDeathTest, BranchOutsideEveryWaterbodyWithSegmentsOffTheGridEndsTheRun) {
+  struct Case {
+    const char* name;
+    INTEGER up, dn;
+    bool c58_names_it;
+    void (*step)();
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"plan areas, segments past the grid", 5, 9, false, compute_final_geometry,
+       "card C12: segments 5 to 9 of branch 2"},
+      {"plan areas, segment 0", 0, 3, false, compute_final_geometry, "card C12: segments 0 to 3 of branch 2"},
+      {"card C58 branch starting past the grid", 8, 9, true, compute_initial_surface,
+       "card C12: upstream segment 8 of branch 2"},
+      {"card C58 branch starting at segment 0", 0, 3, true, compute_initial_surface,
+       "card C12: upstream segment 0 of branch 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_geometry_grid(1, 2, 6, 3);
+    set_branch(1, 2, 4);
+    set_branch(2, c.up, c.dn);  // in no waterbody
+    set_waterbody(1, 1, 1, 0.0f, 1, /*level=*/true);
+    branch_first_active_segment(1) = 2;
+    restart_in = false;
+    c58_branch = c.c58_names_it ? 2 : 0;
+    c58_layer = 3;
+    EXPECT_EXIT(c.step(), testing::ExitedWithCode(70),
+                std::string("value out of range, unit 10, file .*vn_con\\.npt(.|\n)*") + c.detail);
+  }
+  c58_branch = 0;
+}
+
+TEST(FinalGeometry, BranchOutsideEveryWaterbodyInsideTheGridIsSummed) {
+  make_geometry_grid(1, 2, 8, 4);
+  set_branch(1, 2, 3);
+  set_branch(2, 5, 6);  // in no waterbody
+  set_waterbody(1, 1, 1);
+  branch_first_active_segment(1) = 2;
+  for (INTEGER i = 1; i <= 8; ++i) {
+    segment_length(i) = 2.0f;
+    segment_bottom_layer(i) = 3;
+    for (INTEGER k = 1; k <= 4; ++k) cell_width(k, i) = 0.5f * REAL(k);
+  }
+
+  compute_final_geometry();
+
+  // Layers 3 and 2 of segments 5 and 6: width times length, summed.
+  EXPECT_EQ(branch_layer_plan_area(3, 2), 1.5f * 2.0f + 1.5f * 2.0f);
+  EXPECT_EQ(branch_layer_plan_area(2, 2), 1.0f * 2.0f + 1.0f * 2.0f);
 }
 
 }  // namespace

@@ -150,6 +150,46 @@ TEST(Bathymetry, LineEndingBeforeItsLastFieldReadsZero) {
   EXPECT_EQ(segment_initial_surface_elevation(5), 205.0f);
 }
 
+// A waterbody whose first branch lies downstream of its last one describes no
+// segment. Each per-segment block is still one input statement: it passes over
+// its blank line and heading and then one further line, where it stops at its
+// first field with no value to take. No cell width follows.
+TEST(Bathymetry, WaterbodyWithNoSegmentsStillPassesOverItsBlocks) {
+  ScratchFolder folder;
+  ModelStateScope state(ModelShape{.branches = 2, .segments = 11, .layers = 2});
+  branch_upstream_segment(1) = 8;
+  branch_downstream_segment(1) = 10;
+  branch_upstream_segment(2) = 2;
+  branch_downstream_segment(2) = 4;
+  waterbody_first_branch(1) = 1;
+  waterbody_last_branch(1) = 2;  // segments 7 to 5: none
+  bathymetry_unit(1) = 40;
+  bathymetry_file_name(1) = "wb1.npt";
+  fill_bathymetry_arrays(untouched);
+  std::vector<std::string> lines = {"title"};
+  for (int block = 1; block <= 4; ++block) {
+    lines.push_back("");
+    lines.push_back("    91.0    92.0");
+    lines.push_back("    93.0    94.0");  // the statement's own line, no value taken
+  }
+  lines.push_back("");
+  lines.push_back("    95.0    96.0");
+  lines.push_back(field8("1.5") + field8("2.5"));
+  write_file_lines("wb1.npt", lines);
+
+  read_bathymetry_files();
+
+  EXPECT_EQ(layer_thickness(1, 1), 1.5f);
+  EXPECT_EQ(layer_thickness(2, 1), 2.5f);
+  for (int i = 1; i <= 11; ++i) {
+    SCOPED_TRACE("segment " + std::to_string(i));
+    EXPECT_EQ(segment_length(i), untouched);
+    EXPECT_EQ(segment_initial_surface_elevation(i), untouched);
+    EXPECT_EQ(cell_width(1, i), untouched);
+  }
+  EXPECT_FALSE(unit_connected(40));
+}
+
 // Waterbody 1 covers segments 1 to 5, waterbody 2 segments 4 to 8.
 class TwoWaterbodies : public testing::Test {
  protected:

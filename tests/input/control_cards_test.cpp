@@ -69,7 +69,7 @@ std::string quoted(const std::string& text) {
   return q;
 }
 
-// The report line of failure `number` on the control file, and its detail line.
+// The report line naming the control file, and below it the detail line when given.
 std::string control_report(const CaseFolder& folder, const std::string& message, const std::string& detail = {}) {
   std::string r = quoted(message + ", unit 10, file " + folder.control_file());
   if (!detail.empty()) r += "(.|\n)*" + quoted(detail);

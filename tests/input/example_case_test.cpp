@@ -12,6 +12,7 @@
 
 #include "tests/app/run_program.h"
 #include "tests/support/case_writer.h"
+#include "tests/support/example_case.h"
 
 namespace {
 
@@ -38,14 +39,26 @@ TEST(ExampleCase, ControlFileIsTheCaseWritersReservoir) {
       << "examples/reservoir/vn_con.npt is stale: run make_example_case";
 }
 
+TEST(ExampleCase, ObservedDataAreTheGeneratorsObservations) {
+  EXPECT_TRUE(file_text(example_folder / "pnv95.dat") ==
+              test_support::observed_file_text(test_support::example_observations(reservoir_case())))
+      << "examples/reservoir/pnv95.dat is stale: run make_example_case";
+}
+
 TEST(ExampleCase, RunsToTheEndAndWritesOneZonePerContourRecord) {
   std::string pattern = (fs::temp_directory_path() / "example-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const fs::path root = pattern;
   fs::create_directory(root / "case");
   fs::create_directory(root / "capture");
+  // The example's contour file is written by run_example.sh and not kept in the
+  // repository; a week of the same records stands in for it.
+  const CaseDescription c = reservoir_case();
   for (const fs::directory_entry& e : fs::directory_iterator(example_folder))
-    fs::copy_file(e.path(), root / "case" / e.path().filename());
+    if (e.path().filename() != c.waterbodies[0].contour_file)
+      fs::copy_file(e.path(), root / "case" / e.path().filename());
+  test_support::write_contour_file((root / "case" / c.waterbodies[0].contour_file).string(),
+                                   test_support::example_contour_case(c, 7));
 
   const ProgramRun run = run_program(POSTPROCESSOR_EXE, root / "case", root / "capture");
   EXPECT_EQ(run.exit_status, 0) << run.err;

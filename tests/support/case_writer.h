@@ -127,7 +127,7 @@ struct CaseDescription {
 // Resizes `branches` and `waterbodies` to the counts and lays out a valid grid:
 // segments shared out among the branches, each with a boundary cell on each
 // side; branches shared out among the waterbodies; every further branch of a
-// waterbody flowing into its first branch. Keeps files names and switches of
+// waterbody flowing into its first branch. Keeps the file names and switches of
 // waterbodies that already exist.
 void lay_out_grid(CaseDescription& c);
 

@@ -106,6 +106,33 @@ float profile_concentration(int constituent, int layer, int segment, float day) 
   return profile_oxygen(layer, segment, day) + 0.5f * float(constituent - 1);
 }
 
+namespace {
+
+const char* const month_names[] = {"  January", " February", "    March", "    April", "      May", "     June",
+                                   "     July", "   August", "September", "  October", " November", " December"};
+
+bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+}  // namespace
+
+void add_daily_records(ContourCase& c, float first_day, int count, int year, int surface_layer) {
+  for (int n = 0; n < count; ++n) {
+    ContourRecord r;
+    r.day = first_day + float(n);
+    int day = int(r.day);
+    int y = year;
+    while (day > (leap(y) ? 366 : 365)) day -= leap(y++) ? 366 : 365;
+    const int month_days[] = {31, leap(y) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 0;
+    while (month < 11 && day > month_days[month]) day -= month_days[month++];
+    r.month = month_names[month];
+    r.day_of_month = day;
+    r.year = y;
+    r.surface_layer = surface_layer;
+    c.records.push_back(r);
+  }
+}
+
 float as_written(float value) {
   char field[32];
   std::snprintf(field, sizeof field, "%13.6E", double(value));

@@ -61,6 +61,12 @@ struct ContourCase {
 // lengths of 1000 and layer thicknesses of 1.
 ContourCase simple_contour_case(int segments, int layers);
 
+// Appends `count` records, one a day from Julian day `first_day` (day 1 is the
+// first of January of `year`), each with the calendar date of its day (running
+// into the following years past the end of `year`) and surface layer
+// `surface_layer`.
+void add_daily_records(ContourCase& c, float first_day, int count, int year, int surface_layer);
+
 // The REAL that a value reads back as after the file's E13.6 editing.
 float as_written(float value);
 

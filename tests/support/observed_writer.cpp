@@ -19,12 +19,13 @@ std::string observed_file_text(const std::vector<Observation>& observations) {
   return text;
 }
 
-std::vector<Observation> plausible_observations(float first_day, float last_day, float step) {
+std::vector<Observation> plausible_observations(float first_day, float last_day, float step, int surface_layer) {
   std::vector<Observation> list;
   int n = 0;
   for (float day = first_day; day <= last_day; day = first_day + step * float(++n)) {
     const float scatter = 0.3f * float(std::sin(1.7 * double(n)));
-    list.push_back({day, profile_temperature(2, 32, day) + scatter, profile_oxygen(2, 32, day) - 0.5f * scatter});
+    list.push_back({day, profile_temperature(surface_layer, 32, day) + scatter,
+                    profile_oxygen(surface_layer, 32, day) - 0.5f * scatter});
   }
   return list;
 }

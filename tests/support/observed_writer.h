@@ -16,9 +16,9 @@ struct Observation {
 std::string observed_file_text(const std::vector<Observation>& observations);
 
 // Observations at the comparison segment, near the surface, every `step` days
-// from `first_day` to `last_day`: the contour profile at layer 2 with a small
-// measurement scatter, so that the fit statistics are small but not zero.
-std::vector<Observation> plausible_observations(float first_day, float last_day, float step);
+// from `first_day` to `last_day`: the contour profile at `surface_layer` with a
+// small measurement scatter, so that the fit statistics are small but not zero.
+std::vector<Observation> plausible_observations(float first_day, float last_day, float step, int surface_layer = 2);
 
 void write_observed_file(const std::string& path, const std::vector<Observation>& observations);
 

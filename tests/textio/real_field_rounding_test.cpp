@@ -66,4 +66,33 @@ TEST(RealFieldRounding, AroundTheLimitsOfTheShortPath) {
   for (const Case& c : cases) expect_nearest(c.field, c.decimals, c.reference);
 }
 
+// Thirteen columns that look like E13.6 but are not quite: each must read as
+// the general rules say (blanks ignored, other letters refused).
+TEST(RealFieldRounding, NearlyTheContourFormReadsByTheGeneralRules) {
+  struct Case {
+    const char* field;
+    bool ok;
+    const char* reference;  // the value, when ok
+  };
+  const Case cases[] = {
+      {" 1.2 4567E+01", true, "12.4567"},     {" 1.234567E 01", true, "12.34567"},
+      {"+1.234567E+01", true, "12.34567"},    {" 1.234567D+01", true, "12.34567"},
+      {" 1.234567e+01", true, "12.34567"},    {"-0.000000E+00", true, "-0.0"},
+      {" 0.000000E+00", true, "0.0"},         {" 9.999999E-05", true, "9.999999e-5"},
+      {" 1.23a567E+01", false, nullptr},      {" 1.234567E+0x", false, nullptr},
+      {" 1.234567E+/1", false, nullptr},      {" 1.2345:7E+01", false, nullptr},
+      {" 1/234567E+01", false, nullptr},      {" 1.234567X+01", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    float v = -7.0f;
+    EXPECT_EQ(field_to_real(c.field, 6, v), c.ok) << '"' << c.field << '"';
+    if (c.ok) {
+      const float want = std::strtof(c.reference, nullptr);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(want)) << '"' << c.field << '"';
+    } else {
+      EXPECT_EQ(v, -7.0f) << '"' << c.field << "\" stored a value";
+    }
+  }
+}
+
 }  // namespace

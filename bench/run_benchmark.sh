@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Whole-run benchmark of the post-processor against two yardsticks:
+#   - the same record loop written plainly in Fortran (bench/contour_loop.f90,
+#     gfortran -O2): same input formats, same point format, one record at a time;
+#   - the floor (bench/floor_copy.cpp): reading the contour file and writing as
+#     many records of "cpl.dat" as the program writes, one write() each, with no
+#     parsing and no formatting.
+# Builds Release, makes a medium and a large case (in FOLDER, default
+# /tmp/postprocessor-bench; nothing of it is committed), runs each contender
+# REPEAT times (default 3) on each case and reports the best wall time of each
+# side by side, with MB/s of contour input, lines/s of "cpl.dat", peak memory
+# (GNU time -v) and the ratios.
+#
+#   bench/run_benchmark.sh [FOLDER]        FRESH=1 remakes the cases, REPEAT=n
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+folder="$(realpath -m "${1:-/tmp/postprocessor-bench}")"
+repeat="${REPEAT:-3}"
+jobs="${JOBS:-8}"
+
+ensure_tools() {
+  local missing=()
+  command -v cmake >/dev/null 2>&1 || missing+=(cmake)
+  command -v g++ >/dev/null 2>&1 || missing+=(g++)
+  command -v make >/dev/null 2>&1 || missing+=(make)
+  command -v gfortran >/dev/null 2>&1 || missing+=(gfortran)
+  [ -x /usr/bin/time ] || missing+=(time)
+  [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "missing ${missing[*]}: install them as root" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+ensure_tools
+mkdir -p "$folder"
+build="$folder/build"
+echo "== building Release in $build"
+# The case writers live in the test support library, so the tests stay on; only
+# the programs the benchmark runs are built.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$jobs" --target postprocessor make_bench_case floor_copy model_state_size >/dev/null
+gfortran -O2 -o "$build/contour_loop" bench/contour_loop.f90
+
+# Best wall time (seconds) and the peak resident set (KB) of that run, of
+# `repeat` runs of the command in the current folder: "SECONDS KB".
+best_run() {
+  local best="" best_kb="" log
+  log="$(mktemp)"
+  for _ in $(seq "$repeat"); do
+    /usr/bin/time -v "$@" 2>"$log" >/dev/null || { cat "$log" >&2; rm -f "$log"; return 1; }
+    local wall kb
+    wall="$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s}' "$log")"
+    kb="$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")"
+    if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN {exit !(a < b)}'; then
+      best="$wall"
+      best_kb="$kb"
+    fi
+  done
+  rm -f "$log"
+  echo "$best $best_kb"
+}
+
+value_of() { awk -v k="$1" '$1 == k {print $2}' bench_case.txt; }
+
+report="$folder/report.txt"
+: >"$report"
+for size in medium large; do
+  case_folder="$folder/$size"
+  if [ "${FRESH:-0}" = 1 ] || [ ! -f "$case_folder/bench_case.txt" ]; then
+    echo "== making the $size case in $case_folder"
+    rm -rf "$case_folder"
+    "$build/make_bench_case" "$case_folder" "$size"
+  fi
+  cd "$case_folder"
+  contour="$(value_of contour_file)"
+  input_bytes="$(stat -c %s "$contour")"
+  records="$(value_of records)"
+
+  echo "== $size: the program"
+  read -r program_s program_kb < <(best_run "$build/postprocessor")
+  plot_lines="$(wc -l <cpl.dat)"
+  plot_bytes="$(stat -c %s cpl.dat)"
+
+  echo "== $size: the Fortran loop"
+  read -r fortran_s fortran_kb < <(best_run "$build/contour_loop" "$contour" fortran_cpl.dat \
+    "$(value_of segments)" "$(value_of layers)" "$(value_of active_constituents)" \
+    "$(value_of output_constituents)" "$(value_of slot_of_constituent_2)")
+
+  echo "== $size: the floor"
+  read -r floor_s floor_kb < <(best_run "$build/floor_copy" "$contour" floor.dat "$plot_lines" "$plot_bytes")
+
+  # The two loops must have done the same work: every point line alike in
+  # distance, temperature, ldom and doxy (the Fortran loop has no set-up, so its
+  # elevations differ), and as many zones.
+  points() { tr -d '\r' <"$1" | awk 'length($0) == 49' | cut -c1-8,17-49 | md5sum; }
+  if [ "$(points cpl.dat)" = "$(points fortran_cpl.dat)" ] &&
+     [ "$(grep -c '^ZONE' cpl.dat)" = "$(grep -c '^ZONE' fortran_cpl.dat)" ]; then
+    agree=yes
+  else
+    agree=NO
+  fi
+  state_bytes="$("$build/model_state_size")"
+  rm -f floor.dat fortran_cpl.dat
+
+  awk -v size="$size" -v records="$records" -v in_bytes="$input_bytes" -v lines="$plot_lines" \
+      -v out_bytes="$plot_bytes" -v p="$program_s" -v pk="$program_kb" -v f="$fortran_s" -v fk="$fortran_kb" \
+      -v fl="$floor_s" -v flk="$floor_kb" -v state="$state_bytes" -v agree="$agree" 'BEGIN {
+    mb = 1000000; record = in_bytes / records; budget = state + record
+    printf "%s case: %d records, contour input %.1f MB, cpl.dat %.1f MB in %d lines\n", size, records, in_bytes / mb, out_bytes / mb, lines
+    printf "  %-22s %9s %12s %14s %12s\n", "", "wall s", "input MB/s", "cpl.dat lines/s", "peak MB"
+    printf "  %-22s %9.2f %12.1f %14.0f %12.1f\n", "program", p, in_bytes / mb / p, lines / p, pk / 1024
+    printf "  %-22s %9.2f %12.1f %14.0f %12.1f\n", "gfortran loop", f, in_bytes / mb / f, lines / f, fk / 1024
+    printf "  %-22s %9.2f %12.1f %14.0f %12.1f\n", "floor (copy, no format)", fl, in_bytes / mb / fl, lines / fl, flk / 1024
+    printf "  point lines of program and gfortran loop agree: %s\n", agree
+    printf "  program vs gfortran: %.2fx faster (target >= 10x)\n", f / p
+    printf "  program vs floor: %.2fx the floor time (target <= 1.3x)\n", p / fl
+    printf "  peak memory vs model state %.2f MB + one record %.2f MB: %.2fx (target < 2x)\n", state / 1048576, record / 1048576, pk * 1024 / budget
+  }' | tee -a "$report"
+  cd "$root"
+done
+echo "== report in $report"
