@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test twice: a Debug build with every array
 # index checked, then a build with the address and undefined-behaviour
-# sanitizers. Exits non-zero when anything fails.
+# sanitizers. Then, when clang is on the machine, a short fuzz pass over every
+# reader (fuzz/run_fuzz.sh, FUZZ_SECONDS per target, default 15; 0 skips it).
+# Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,3 +40,10 @@ build_and_test() {
 build_and_test build/debug
 build_and_test build/sanitize -DPOSTPROCESSOR_SANITIZE=ON
 echo "all tests passed in both builds"
+
+fuzz_seconds="${FUZZ_SECONDS:-15}"
+if [ "$fuzz_seconds" -gt 0 ] && command -v clang++ >/dev/null 2>&1; then
+  ./fuzz/run_fuzz.sh "$fuzz_seconds"
+else
+  echo "== fuzz pass skipped (no clang++ on this machine, or FUZZ_SECONDS=0)"
+fi

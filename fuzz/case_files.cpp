@@ -11,28 +11,74 @@
 #include <string>
 
 #include "app/postprocessor_main.h"
+#include "app/set_up_steps.h"
 #include "fuzz/isolated_run.h"
+#include "init/init_scalars.h"
+#include "state/model_state.h"
 #include "tests/app/runnable_case.h"
+#include "tests/support/observed_writer.h"
+#include "tests/support/setup_file_writer.h"
 #include "textio/failure.h"
+#include "textio/unit_table.h"
 
 namespace {
 
-// The case is written in a child of its own: writing the restart file builds a
-// model state, and every run must start from none.
-const std::string& case_folder(bool restart) {
-  static const std::string folder = [restart] {
+namespace fs = std::filesystem;
+
+// The contour file of waterbody 1 for the model state the set-up built: its
+// branch ranges, the active constituents and, per tributary, the constituents
+// of its list whose output is on; two daily records.
+test_support::ContourCase contour_of_model_state() {
+  test_support::ContourCase k;
+  k.segment_count = segment_count;
+  k.layer_count = layer_count;
+  k.waterbody_count = waterbody_count;
+  for (INTEGER jb = waterbody_first_branch(1); jb <= waterbody_last_branch(1); ++jb)
+    k.branches.push_back({branch_upstream_segment(jb), branch_downstream_segment(jb)});
+  k.bottom_layer.assign(std::size_t(segment_count), layer_count - 1);
+  k.segment_length.assign(std::size_t(segment_count), 1000.0f);
+  k.layer_thickness.assign(std::size_t(layer_count) * std::size_t(waterbody_count), 1.0f);
+  for (INTEGER j = 1; j <= active_constituent_count; ++j) {
+    const INTEGER jc = active_constituent_list(j);
+    k.active_constituents.push_back(jc);
+    if (constituent_output_on(jc, 1)) k.output_constituents.push_back(jc);
+  }
+  k.tributary_count = tributary_count;
+  for (INTEGER jt = 1; jt <= tributary_count; ++jt) {
+    std::vector<int> list;
+    for (INTEGER j = 1; j <= tributary_constituent_count(jt); ++j) {
+      const INTEGER jc = tributary_constituent_list(j, jt);
+      if (constituent_output_on(jc, 1)) list.push_back(jc);
+    }
+    k.tributary_output_constituents.push_back(list);
+  }
+  for (int r = 0; r < 2; ++r) {
+    test_support::ContourRecord record;
+    record.day = 60.5f + float(r);
+    record.month = "    March";
+    record.day_of_month = 1 + r;
+    record.year = 1995;
+    k.records.push_back(record);
+  }
+  return k;
+}
+
+void write_full_case(const fs::path& folder) {
+  CaseDescription c = full_case(2);
+  write_control_file((folder / "vn_con.npt").string(), c);
+  setup_files::write_case_side_files(c, folder);
+  test_support::write_observed_file((folder / "pnv95.dat").string(),
+                                    test_support::plausible_observations(60.0f, 63.0f, 0.5f));
+  if (::chdir(folder.c_str()) != 0) std::_Exit(1);
+  set_up_model();
+  disconnect_all_units();
+  test_support::write_contour_file((folder / c.waterbodies[0].contour_file).string(), contour_of_model_state());
+}
+
+const std::string& case_folder(FuzzCase kind) {
+  static const std::string folder = [kind] {
     const std::string f = scratch_folder() + "/case";
-    std::filesystem::create_directories(f);
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-      write_runnable_case(f, runnable_case(restart));
-      ::_exit(0);
-    }
-    int status = -1;
-    if (writer < 0 || ::waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "the case could not be written into %s\n", f.c_str());
-      std::abort();
-    }
+    write_fuzz_case(f, kind);
     return f;
   }();
   return folder;
@@ -56,8 +102,32 @@ void run_program_entry() {
 
 }  // namespace
 
-int fuzz_case_file(const char* file, bool restart, const std::uint8_t* data, std::size_t size) {
-  const std::string& folder = case_folder(restart);
+void write_fuzz_case(const std::string& folder, FuzzCase kind) {
+  fs::create_directories(folder);
+  std::fflush(nullptr);
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    try {
+      if (kind == FuzzCase::full)
+        write_full_case(folder);
+      else
+        write_runnable_case(folder, runnable_case(kind == FuzzCase::small_restart));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      std::_Exit(1);
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+  int status = -1;
+  if (writer < 0 || ::waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "the fuzz case could not be written into %s\n", folder.c_str());
+    std::abort();
+  }
+}
+
+int fuzz_case_file(const char* file, FuzzCase kind, const std::uint8_t* data, std::size_t size) {
+  const std::string& folder = case_folder(kind);
   write_input_file(folder + "/" + file, data, size);
   return run_isolated(folder, run_program_entry) == ChildOutcome::set_aside ? -1 : 0;
 }

@@ -1,11 +1,21 @@
 #pragma once
-// Fuzzing one input file of a whole run: a complete case (see
-// tests/app/runnable_case.h) is written once into a folder of this process;
-// each input replaces one of its files, and the program runs on the case in a
-// forked child from its entry to its end.
+// Fuzzing one input file of a whole run: a complete case is written once into
+// a folder of this process; each input replaces one of its files, and the
+// program runs on the case in a forked child from its entry to its end.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// `file` is the name of the replaced file in the case folder; `restart` makes
-// the case read its restart file.
-int fuzz_case_file(const char* file, bool restart, const std::uint8_t* data, std::size_t size);
+enum class FuzzCase {
+  small,          // the runnable case of tests/app/runnable_case.h
+  small_restart,  // the same, started from its restart file
+  full,           // full_case(2): every count above zero, two waterbodies
+};
+
+// Writes every input file of the case into `folder` (in a child process of its
+// own: writing builds model state). For the full case the contour file follows
+// the grid and the constituent lists that the program's own set-up builds.
+void write_fuzz_case(const std::string& folder, FuzzCase kind);
+
+// `file` is the name of the replaced file in the case folder.
+int fuzz_case_file(const char* file, FuzzCase kind, const std::uint8_t* data, std::size_t size);

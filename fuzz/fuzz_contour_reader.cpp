@@ -2,9 +2,11 @@
 // macro files: the whole program runs on a complete case with that file replaced by the input.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "fuzz/case_files.h"
 #include "fuzz/isolated_run.h"
+#include "tests/support/case_writer.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   prepare_fuzzing(argc, argv);
@@ -12,5 +14,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzz_case_file("cpl.opt", false, data, size);
+  static const std::string name = full_case(2).waterbodies[0].contour_file;
+  return fuzz_case_file(name.c_str(), FuzzCase::full, data, size);
 }

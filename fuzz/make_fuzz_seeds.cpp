@@ -1,12 +1,16 @@
 // Writes the seed corpora of the fuzz targets into a folder, one subfolder per
-// target, from the test case writers:  make_fuzz_seeds FOLDER
+// target, from the test case writers:  make_fuzz_seeds FOLDER [--keep-cases]
+// With --keep-cases the complete cases of the case targets stay in FOLDER
+// (case-small, case-restart, case-full): a finding of a case target can be
+// replayed there by hand, with the program and the found input in place of
+// the file the target replaces.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/app/runnable_case.h"
+#include "fuzz/case_files.h"
 #include "tests/support/case_writer.h"
 #include "tests/support/contour_writer.h"
 #include "tests/support/observed_writer.h"
@@ -66,48 +70,55 @@ void write_reader_seeds(const fs::path& root) {
 
 std::string file_bytes(const fs::path& path) { return test_support::read_text_file(path.string()); }
 
-// The case seeds: each file of the complete case its target replaces, as
-// written, and a variant or two.
-void write_case_seeds(const fs::path& root) {
-  const fs::path folder = root / "case-files";
-  fs::create_directories(folder);
-  const CaseDescription c = runnable_case(false);
-  write_runnable_case(folder, c);
-  write_seed(root / "fuzz_control_file", "case", file_bytes(folder / "vn_con.npt"));
-  write_seed(root / "fuzz_bathymetry_file", "case", file_bytes(folder / "bth.npt"));
-  write_seed(root / "fuzz_plot_definitions", "case", file_bytes(folder / "graph.npt"));
-  write_seed(root / "fuzz_observed_data", "case", file_bytes(folder / "pnv95.dat"));
-  write_seed(root / "fuzz_contour_reader", "three_records", file_bytes(folder / "cpl.opt"));
+// The case seeds: each file that a target replaces, as its case holds it, and
+// a variant or two.
+void write_case_seeds(const fs::path& root, bool keep_cases) {
+  const fs::path small = root / "case-small";
+  const fs::path restart = root / "case-restart";
+  const fs::path full = root / "case-full";
+  write_fuzz_case(small.string(), FuzzCase::small);
+  write_fuzz_case(restart.string(), FuzzCase::small_restart);
+  write_fuzz_case(full.string(), FuzzCase::full);
 
-  CaseDescription lf = c;
+  write_seed(root / "fuzz_bathymetry_file", "case", file_bytes(small / "bth.npt"));
+  write_seed(root / "fuzz_plot_definitions", "case", file_bytes(small / "graph.npt"));
+  write_seed(root / "fuzz_observed_data", "case", file_bytes(small / "pnv95.dat"));
+  write_seed(root / "fuzz_restart_file", "case", file_bytes(restart / "rsi.npt"));
+
+  const CaseDescription full_description = full_case(2);
+  write_seed(root / "fuzz_control_file", "full_case", file_bytes(full / "vn_con.npt"));
+  write_seed(root / "fuzz_control_file", "small_case", file_bytes(small / "vn_con.npt"));
+  CaseDescription lf = full_description;
   lf.crlf_line_ends = false;
   write_seed(root / "fuzz_control_file", "line_feeds", [&] {
     std::string text;
     for (const std::string& line : build_control_file(lf).lines) text += line + "\n";
     return text;
   }());
-  test_support::ContourCase one = runnable_contour(c, 1);
-  one.line_end = "\n";
-  write_seed(root / "fuzz_contour_reader", "one_record", test_support::contour_file_text(one));
 
-  const CaseDescription restart = runnable_case(true);
-  std::string restart_control;
-  for (const std::string& line : build_control_file(restart).lines) restart_control += line + "\r\n";
-  write_seed(root / "fuzz_control_file", "restart", restart_control);
-  write_seed(root / "fuzz_restart_file", "case", restart_file_text_for(restart));
-  fs::remove_all(folder);
+  const std::string contour = file_bytes(full / full_description.waterbodies[0].contour_file);
+  write_seed(root / "fuzz_contour_reader", "three_records", contour);
+  std::string lf_contour;
+  for (const std::string& line : test_support::split_lines(contour)) lf_contour += line + "\n";
+  write_seed(root / "fuzz_contour_reader", "line_feeds", lf_contour);
+
+  if (keep_cases) return;
+  fs::remove_all(small);
+  fs::remove_all(restart);
+  fs::remove_all(full);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
+  const bool keep_cases = argc == 3 && std::string(argv[2]) == "--keep-cases";
+  if (argc != 2 && !keep_cases) {
+    std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER [--keep-cases]\n");
     return 2;
   }
   try {
     write_reader_seeds(argv[1]);
-    write_case_seeds(argv[1]);
+    write_case_seeds(argv[1], keep_cases);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

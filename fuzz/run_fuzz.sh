@@ -83,10 +83,14 @@ fuzz_one() {
   mkdir -p "$corpus" "$scratch"
   local seeds=()
   [ -d "$work/seeds/$name" ] && seeds=("$work/seeds/$name")
+  # A target may have a dictionary of the words its file is made of.
+  local options=()
+  local dictionary="fuzz/${name#fuzz_}.dict"
+  [ -f "$dictionary" ] && options+=(-dict="$dictionary")
   local status=0
   # Each child gets its own time limit (FUZZ_CHILD_SECONDS); a whole run stops
   # after `seconds`. The fuzzer's own timeout catches a harness that hangs.
-  TMPDIR="$scratch" "$program" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
+  TMPDIR="$scratch" "$program" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 "${options[@]}" \
     -artifact_prefix="$artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
   if [ $status -ne 0 ]; then
     echo "== $name: FOUND A FAULT (exit status $status); input and log in $artifacts"

@@ -34,6 +34,13 @@ struct LayoutStep {
   std::int32_t length = 0;   // literal: number of characters
 };
 
+// One field of a record pass that needs no walk through the steps.
+struct PlannedField {
+  std::int32_t column;    // from 0
+  std::int32_t width;
+  std::int32_t decimals;
+};
+
 struct RecordLayout::Parsed {
   std::string notation;            // as written, for messages
   std::vector<LayoutStep> steps;   // the descriptors inside the outer parentheses
@@ -41,6 +48,12 @@ struct RecordLayout::Parsed {
   std::int32_t reversion_step = 0; // where a statement goes on when items outlast the layout
   bool reversion_has_data = false; // the part from reversion_step on holds a data descriptor
   bool has_literal = false;
+  // The fields of one pass from reversion_step to the end, from column 1, when
+  // that part holds data descriptors of one kind and skips only (no slash,
+  // colon or literal); empty otherwise. An input record read in such a pass
+  // takes its fields straight from this list.
+  std::vector<PlannedField> record_plan;
+  StepKind plan_kind = StepKind::skip;
   // One pass through the layout with every group and repeat count unrolled:
   // the steps a write statement walks when its items do not outlast the
   // layout, without group steps. Empty when the pass would be long.
