@@ -81,8 +81,11 @@ void compute_segment_distances(PlotWork& work) {
   const INTEGER first = branch_upstream_segment(1);
   const INTEGER last = branch_downstream_segment(1);
   if (first < 1 || first > segment_count) return;  // an empty branch: no distance is read
+  // Branch 1 in no waterbody keeps its card's segments; only a grid without
+  // interior layers lets them past the set-up, and then no point reads them.
+  const INTEGER inside_last = last > segment_count ? segment_count : last;
   work.segment_distance(first) = segment_length(first) / 2.0f;
-  for (INTEGER i = first + 1; i <= last; ++i)
+  for (INTEGER i = first + 1; i <= inside_last; ++i)
     work.segment_distance(i) = (segment_length(i) + segment_length(i - 1)) / 2.0f + work.segment_distance(i - 1);
 }
 
@@ -108,8 +111,8 @@ void write_head_lines() {
 void write_zone(const PlotWork& work, INTEGER surface) {
   write_with_layout(plot_data_unit, zone_layout, {out(current_day), out(layer_count - 2), out(zone_segment_count)});
   for (INTEGER i = branch_upstream_segment(1); i <= branch_downstream_segment(1); ++i) {
-    const REAL distance = work.segment_distance(i);
     for (INTEGER k = 2; k <= layer_count - 1; ++k) {
+      const REAL distance = work.segment_distance(i);
       const REAL elevation =
           k == surface ? ((layer_top_elevation(k, i) - surface_depth(i)) + layer_top_elevation(k + 1, i)) * 0.5f
                        : (layer_top_elevation(k, i) + layer_top_elevation(k + 1, i)) * 0.5f;

@@ -227,6 +227,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonthNumber,
                                          MonthCase{"lower_case", "  january", 0}),
                          [](const testing::TestParamInfo<MonthCase>& info) { return std::string(info.param.name); });
 
+// Branch 1 held by no waterbody keeps the segment numbers of its card, which no
+// check covers when the grid has no interior layer: its zone has no point line
+// and nothing is read or written past the last segment.
+TEST_F(PostprocTest, BranchOneOutsideWaterbodiesOnGridWithoutInteriorLayers) {
+  build_model({5, 2, 2, 0, 0});
+  waterbody_first_branch(1) = 2;
+  branch_upstream_segment(2) = 2;
+  branch_downstream_segment(2) = 4;
+  branch_upstream_segment(1) = 3;
+  branch_downstream_segment(1) = 9;
+  waterbody_surface_layer(1) = 2;
+  current_day = 10.0f;
+  write_text_file("pnv95.dat", "");
+
+  write_plot_files(1, false);
+  disconnect_all_units();
+
+  EXPECT_EQ(file_lines("cpl.dat"), (std::vector<std::string>{
+                                       " TITLE =\"Reservoir\"",
+                                       "VARIABLES = X, Z, temp, ldom, doxy",
+                                       "ZONE T=\"constituents AT TIME  10.000\", I=  0, J=  7, F=POINT",
+                                   }));
+}
+
 // Zone time stamps go to the record's entry of the per-zone tables; beyond 3000
 // records the tables keep growing.
 TEST_F(PostprocTest, ZoneTablesGrowPastThreeThousandRecords) {
