@@ -98,6 +98,15 @@ CaseDescription case_without_entities() {
   return c;
 }
 
+// Groups, tributaries and branches but no waterbody: every per-waterbody list of
+// a group or constituent takes its one ignored line.
+CaseDescription case_without_waterbodies() {
+  CaseDescription c = full_case(2);
+  c.waterbody_count = 0;
+  lay_out_grid(c);
+  return c;
+}
+
 // Negative counts: stored as read, lines taken as for 0.
 CaseDescription case_with_negative_counts() {
   CaseDescription c = full_case(2);
@@ -164,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WholeCase{"minimal", minimal_case}, WholeCase{"every_count_above_zero", [] { return full_case(2); }},
                     WholeCase{"ten_waterbodies", [] { return full_case(10); }},
                     WholeCase{"no_entities", case_without_entities},
+                    WholeCase{"no_waterbodies", case_without_waterbodies},
                     WholeCase{"negative_counts", case_with_negative_counts},
                     WholeCase{"full_lines", case_with_full_lines},
                     WholeCase{"example_reservoir", reservoir_case},
