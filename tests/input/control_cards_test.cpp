@@ -283,6 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, FieldRule,
     testing::Values(
         TypedField{"slope_implied_decimals", "C12:1:8", "       5", [] { return real_shown(branch_slope(1)); }, as_real("0.005")},
+        TypedField{"slope_digit_at_the_left", "C12:1:8", "5       ", [] { return real_shown(branch_slope(1)); }, as_real("0.005")},
+        TypedField{"slope_implied_decimals_with_exponent", "C12:1:8", "    5E+1", [] { return real_shown(branch_slope(1)); }, as_real("0.05")},
+        TypedField{"c142_last_field_implied", "C142:1:6", "      -5", [] { return real_shown(c142_parameter_6(1)); }, as_real("-0.05")},
         TypedField{"slope_typed_point", "C12:1:8", "   0.005", [] { return real_shown(branch_slope(1)); }, as_real("0.005")},
         TypedField{"slope_whole_with_point", "C12:1:8", "   5.000", [] { return real_shown(branch_slope(1)); }, as_real("5")},
         TypedField{"c142_implied_decimals", "C142:2:3", "     125", [] { return real_shown(c142_parameter_3(2)); },
