@@ -274,9 +274,11 @@ TEST_P(FieldRule, ReadsAsTheCardFormatSays) {
   CaseFolder folder;
   CaseDescription c = full_case(2);
   c.field_text[p.key] = p.typed;
-  write_control_file("vn_con.npt", c);
+  const ControlFile written = write_control_file("vn_con.npt", c);
   read_case();
   EXPECT_EQ(p.stored(), p.expected);
+  // The case writer follows the same rule for the typed text.
+  EXPECT_TRUE(mismatched_fields(written).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
