@@ -103,6 +103,17 @@ int open_process_handle(pid_t child) { return int(::syscall(SYS_pidfd_open, chil
 
 int set_aside_count = 0;
 
+// How the children ended, by exit status, shown when fuzzing ends: a corpus
+// whose runs all end on the first bad field reaches little of the program.
+long outcome_counts[256] = {};
+
+void show_outcomes() {
+  std::fprintf(stderr, "child outcomes by exit status:");
+  for (int status = 0; status < 256; ++status)
+    if (outcome_counts[status] > 0) std::fprintf(stderr, " %d: %ld", status, outcome_counts[status]);
+  std::fprintf(stderr, "; set aside for memory: %d\n", set_aside_count);
+}
+
 }  // namespace
 
 const std::string& scratch_folder() {
@@ -208,6 +219,9 @@ ChildOutcome run_isolated(const std::string& folder, const std::function<void()>
                           strsignal(WTERMSIG(status)) + ")");
   if (!WIFEXITED(status)) finding(log_path, "the run ended in an unknown way");
   const int code = WEXITSTATUS(status);
+  static const bool shown_at_exit = std::atexit(show_outcomes) == 0;
+  (void)shown_at_exit;
+  ++outcome_counts[code];
   if (code == 0) return ChildOutcome::ended;
   if (!is_input_failure(code)) finding(log_path, "the run ended with exit status " + std::to_string(code));
   if (!report_line_names(log_path, code))

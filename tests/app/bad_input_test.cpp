@@ -181,10 +181,14 @@ constexpr uid_t ordinary_user = 65534;
 constexpr int cannot_run_as_ordinary_user = 125;
 
 // As run_program, but as the ordinary user when the test itself runs as root, so
-// that file modes are obeyed.
-ProgramRun run_program_as_ordinary_user(const std::string& program, const fs::path& work,
+// that file modes are obeyed. The program runs from a copy beside the case
+// folder, which that user may reach wherever the build folder lies.
+ProgramRun run_program_as_ordinary_user(const std::string& built_program, const fs::path& work,
                                         const fs::path& capture) {
-  if (::geteuid() != 0) return run_program(program, work, capture);
+  if (::geteuid() != 0) return run_program(built_program, work, capture);
+  const std::string program = (work.parent_path() / "postprocessor").string();
+  fs::copy_file(built_program, program, fs::copy_options::overwrite_existing);
+  ::chmod(program.c_str(), 0755);
   const std::string out_path = (capture / "stdout").string();
   const std::string err_path = (capture / "stderr").string();
   const pid_t child = ::fork();
