@@ -235,6 +235,31 @@ bool plan_steps(RecordLayout::Parsed& layout, std::int32_t from, std::int32_t to
   return true;
 }
 
+// Appends steps [first, last) to the pass, groups and repeated data
+// descriptors unrolled (a group runs its body at least once, as the
+// statements walk it). Returns false when the pass grows too long.
+bool unroll(const RecordLayout::Parsed& layout, std::size_t first, std::size_t last,
+            std::vector<LayoutStep>& pass) {
+  for (std::size_t i = first; i < last; ++i) {
+    const LayoutStep& s = layout.steps[i];
+    if (s.kind == StepKind::group_begin) {
+      const std::size_t end = std::size_t(s.other);
+      for (std::int32_t r = 0; r < (s.repeat > 1 ? s.repeat : 1); ++r)
+        if (!unroll(layout, i + 1, end, pass)) return false;
+      i = end;
+      continue;
+    }
+    const std::int32_t copies = is_data_step(s.kind) ? (s.repeat > 1 ? s.repeat : 1) : 1;
+    for (std::int32_t r = 0; r < copies; ++r) {
+      if (pass.size() == max_single_pass) return false;
+      LayoutStep one = s;
+      if (is_data_step(s.kind)) one.repeat = 1;
+      pass.push_back(one);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string parse_layout(std::string_view notation, RecordLayout::Parsed& into) {
@@ -248,6 +273,12 @@ std::string parse_layout(std::string_view notation, RecordLayout::Parsed& into) 
   if (!plan_steps(into, into.reversion_step, std::int32_t(into.steps.size()), column)) {
     into.record_plan.clear();
     into.plan_kind = StepKind::skip;
+  }
+  if (unroll(into, 0, into.steps.size(), into.single_pass)) {
+    for (const LayoutStep& s : into.single_pass)
+      if (is_data_step(s.kind)) ++into.single_pass_fields;
+  } else {
+    into.single_pass.clear();
   }
   return {};
 }

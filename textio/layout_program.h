@@ -54,11 +54,19 @@ struct RecordLayout::Parsed {
   // takes its fields straight from this list.
   std::vector<PlannedField> record_plan;
   StepKind plan_kind = StepKind::skip;
+  // One pass through the layout with every group and repeat count unrolled:
+  // the steps a write statement walks when its items do not outlast the
+  // layout, without group steps. Empty when the pass would be long.
+  std::vector<LayoutStep> single_pass;
+  std::int32_t single_pass_fields = 0;  // data descriptors in it
 
   std::string_view literal_text(const LayoutStep& s) const {
     return std::string_view(literals).substr(std::size_t(s.other), std::size_t(s.length));
   }
 };
+
+// The longest unrolled pass that a layout keeps.
+inline constexpr std::size_t max_single_pass = 256;
 
 // The deepest group nesting the statements can walk.
 inline constexpr int max_group_depth = 8;

@@ -294,6 +294,11 @@ struct RecordBuilder {
     return at;
   }
   std::string_view text() const { return std::string_view(record_buffer.data(), std::size_t(end)); }
+  // The record's characters, with two spare bytes after them.
+  char* text_with_room() const {
+    if (std::int64_t(record_buffer.size()) < end + 2) record_buffer.resize(std::size_t(end * 2 + 64));
+    return record_buffer.data();
+  }
   void restart() { position = end = 0; }
 };
 
@@ -305,7 +310,10 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
   ItemCursor<OutItem> items(list);
   RecordBuilder record;
   auto emit = [&]() {
-    sink.write(sink.context, record.text());
+    if (sink.write_with_room != nullptr)
+      sink.write_with_room(sink.context, record.text_with_room(), std::size_t(record.end));
+    else
+      sink.write(sink.context, record.text());
     ++result.record;
     record.restart();
   };
@@ -314,6 +322,68 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
     result.outcome = StatementOutcome::complete;
     return result;
   };
+
+  // One field of data descriptor s into the record from the next item.
+  // Returns false, with the outcome set, when the item is of another kind.
+  auto write_field = [&](const LayoutStep& s) {
+    const OutItem& it = *items.item;
+    if (!kinds_meet(s.kind, it.kind)) {
+      result.column = record.position + 1;
+      result.width = s.width;
+      result.item_element = items.taken + 1;
+      result.outcome = StatementOutcome::type_mismatch;
+      return false;
+    }
+    char* field = record.place(s.width);
+    switch (s.kind) {
+      case StepKind::integer_field:
+        edit_integer(field, s.width, it.integer);
+        break;
+      case StepKind::fixed_field:
+        edit_fixed(field, s.width, s.decimals, it.real);
+        break;
+      case StepKind::exponent_field:
+        edit_exponent(field, s.width, s.decimals, it.real);
+        break;
+      case StepKind::general_field:
+        edit_general(field, s.width, s.decimals, it.real);
+        break;
+      default:
+        edit_text(field, s.width, it.text);
+        break;
+    }
+    items.advance();
+    return true;
+  };
+
+  // Items that the layout's descriptors can all take (every output statement
+  // of the system): the statement is one pass through the layout, walked
+  // unrolled, with the same results as the walk below.
+  if (!layout.single_pass.empty() && std::int64_t(list.size()) <= layout.single_pass_fields) {
+    for (const LayoutStep& s : layout.single_pass) {
+      switch (s.kind) {
+        case StepKind::skip:
+          record.position += s.width;
+          continue;
+        case StepKind::next_record:
+          for (std::int32_t r = 0; r < s.repeat; ++r) emit();
+          continue;
+        case StepKind::stop_if_done:
+          if (items.done()) return finish();
+          continue;
+        case StepKind::literal: {
+          const std::string_view text = layout.literal_text(s);
+          if (!text.empty()) std::memcpy(record.place(std::int64_t(text.size())), text.data(), text.size());
+          continue;
+        }
+        default:
+          if (items.done()) return finish();
+          if (!write_field(s)) return result;
+          continue;
+      }
+    }
+    return finish();
+  }
 
   const LayoutStep* const steps = layout.steps.data();
   const std::int32_t step_count = std::int32_t(layout.steps.size());
@@ -371,33 +441,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
 
     for (std::int32_t r = 0; r < s.repeat; ++r) {
       if (items.done()) return finish();
-      const OutItem& it = *items.item;
-      if (!kinds_meet(s.kind, it.kind)) {
-        result.column = record.position + 1;
-        result.width = s.width;
-        result.item_element = items.taken + 1;
-        result.outcome = StatementOutcome::type_mismatch;
-        return result;
-      }
-      char* field = record.place(s.width);
-      switch (s.kind) {
-        case StepKind::integer_field:
-          edit_integer(field, s.width, it.integer);
-          break;
-        case StepKind::fixed_field:
-          edit_fixed(field, s.width, s.decimals, it.real);
-          break;
-        case StepKind::exponent_field:
-          edit_exponent(field, s.width, s.decimals, it.real);
-          break;
-        case StepKind::general_field:
-          edit_general(field, s.width, s.decimals, it.real);
-          break;
-        default:
-          edit_text(field, s.width, it.text);
-          break;
-      }
-      items.advance();
+      if (!write_field(s)) return result;
     }
     ++i;
   }
