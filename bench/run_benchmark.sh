@@ -103,15 +103,22 @@ for size in ${SIZES:-medium large}; do
     keep_best floor_best "$(timed_run "$build/floor_copy" "$contour" floor.dat "$plot_lines" "$plot_bytes")"
   done
 
-  # The two loops must have done the same work: every point line alike in
-  # distance, temperature, ldom and doxy (the Fortran loop has no set-up, so its
-  # elevations differ), and as many zones.
-  points() { tr -d '\r' <"$1" | awk 'length($0) == 49' | cut -c1-8,17-49 | md5sum; }
-  if [ "$(points cpl.dat)" = "$(points fortran_cpl.dat)" ] &&
-     [ "$(grep -c '^ZONE' cpl.dat)" = "$(grep -c '^ZONE' fortran_cpl.dat)" ]; then
-    agree=yes
+  # The two loops must have done the same work: as many zones, and the point
+  # lines alike in distance, temperature, ldom and doxy (the Fortran loop has
+  # no set-up, so its elevations differ). gfortran's G editing picks the F form
+  # from the value before rounding, so a value just below a power of ten
+  # (9.9949999 prints 9.99 here, 10.0 there) may differ; such lines are counted.
+  points() { tr -d '\r' <"$1" | awk 'length($0) == 49' | cut -c1-8,17-49; }
+  differing="$(paste -d'|' <(points cpl.dat) <(points fortran_cpl.dat) | awk -F'|' '$1 != $2' | wc -l)"
+  point_lines="$(points cpl.dat | wc -l)"
+  if [ "$(grep -c '^ZONE' cpl.dat)" != "$(grep -c '^ZONE' fortran_cpl.dat)" ] ||
+     [ "$point_lines" != "$(points fortran_cpl.dat | wc -l)" ]; then
+    agree="NO: the zones or the point lines differ in number"
+  elif [ "$differing" = 0 ]; then
+    agree="yes, all $point_lines"
   else
-    agree=NO
+    first="$(paste -d'|' <(points cpl.dat) <(points fortran_cpl.dat) | awk -F'|' '$1 != $2 && !shown {print "\"" $1 "\" here, \"" $2 "\" there"; shown = 1}')"
+    agree="all but $differing of $point_lines (first: $first)"
   fi
   state_bytes="$("$build/model_state_size")"
   rm -f floor.dat fortran_cpl.dat
