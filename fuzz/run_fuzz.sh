@@ -97,7 +97,8 @@ fuzz_one() {
     grep -E "FINDING|ERROR|runtime error|SUMMARY|Test unit written" "$log" | head -20 || true
     return 1
   fi
-  echo "== $name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no fault"
+  echo "== $name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no fault;" \
+    "$(grep -E '^child outcomes' "$log" | tail -1)"
   rm -f "$log"
 }
 
