@@ -277,6 +277,7 @@ std::string parse_layout(std::string_view notation, RecordLayout::Parsed& into) 
   if (unroll(into, 0, into.steps.size(), into.single_pass)) {
     for (const LayoutStep& s : into.single_pass)
       if (is_data_step(s.kind)) ++into.single_pass_fields;
+    into.last_edited.resize(into.single_pass.size());
   } else {
     into.single_pass.clear();
   }

@@ -59,6 +59,16 @@ struct RecordLayout::Parsed {
   // layout, without group steps. Empty when the pass would be long.
   std::vector<LayoutStep> single_pass;
   std::int32_t single_pass_fields = 0;  // data descriptors in it
+  // For each step of the unrolled pass, the text its numeric field was last
+  // edited to and the value it came from. Editing is a function of descriptor
+  // and value alone, and consecutive records often repeat a value in the same
+  // field (the distance of every layer of a segment, the empty-cell value).
+  struct EditedField {
+    std::uint32_t value_bits = 0;
+    bool valid = false;
+    char text[16] = {};
+  };
+  mutable std::vector<EditedField> last_edited;
 
   std::string_view literal_text(const LayoutStep& s) const {
     return std::string_view(literals).substr(std::size_t(s.other), std::size_t(s.length));

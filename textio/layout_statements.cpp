@@ -1,5 +1,6 @@
 #include "textio/layout_statements.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -323,18 +324,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
     return result;
   };
 
-  // One field of data descriptor s into the record from the next item.
-  // Returns false, with the outcome set, when the item is of another kind.
-  auto write_field = [&](const LayoutStep& s) {
-    const OutItem& it = *items.item;
-    if (!kinds_meet(s.kind, it.kind)) {
-      result.column = record.position + 1;
-      result.width = s.width;
-      result.item_element = items.taken + 1;
-      result.outcome = StatementOutcome::type_mismatch;
-      return false;
-    }
-    char* field = record.place(s.width);
+  auto edit_field = [](const LayoutStep& s, const OutItem& it, char* field) {
     switch (s.kind) {
       case StepKind::integer_field:
         edit_integer(field, s.width, it.integer);
@@ -352,6 +342,35 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
         edit_text(field, s.width, it.text);
         break;
     }
+  };
+  // One field of data descriptor s into the record from the next item.
+  // Returns false, with the outcome set, when the item is of another kind.
+  // With `edited`, a numeric field whose value is the one it held last time
+  // takes the text edited then.
+  auto write_field = [&](const LayoutStep& s, RecordLayout::Parsed::EditedField* edited = nullptr) {
+    const OutItem& it = *items.item;
+    if (!kinds_meet(s.kind, it.kind)) {
+      result.column = record.position + 1;
+      result.width = s.width;
+      result.item_element = items.taken + 1;
+      result.outcome = StatementOutcome::type_mismatch;
+      return false;
+    }
+    char* field = record.place(s.width);
+    if (edited != nullptr && s.kind != StepKind::text_field && s.width <= std::int32_t(sizeof edited->text)) {
+      const std::uint32_t bits = s.kind == StepKind::integer_field ? std::uint32_t(it.integer)
+                                                                    : std::bit_cast<std::uint32_t>(it.real);
+      if (edited->valid && edited->value_bits == bits) {
+        std::memcpy(field, edited->text, std::size_t(s.width));
+      } else {
+        edit_field(s, it, field);
+        std::memcpy(edited->text, field, std::size_t(s.width));
+        edited->value_bits = bits;
+        edited->valid = true;
+      }
+    } else {
+      edit_field(s, it, field);
+    }
     items.advance();
     return true;
   };
@@ -360,7 +379,9 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
   // of the system): the statement is one pass through the layout, walked
   // unrolled, with the same results as the walk below.
   if (!layout.single_pass.empty() && std::int64_t(list.size()) <= layout.single_pass_fields) {
+    RecordLayout::Parsed::EditedField* edited = layout.last_edited.data();
     for (const LayoutStep& s : layout.single_pass) {
+      RecordLayout::Parsed::EditedField* const this_step = edited++;
       switch (s.kind) {
         case StepKind::skip:
           record.position += s.width;
@@ -378,7 +399,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
         }
         default:
           if (items.done()) return finish();
-          if (!write_field(s)) return result;
+          if (!write_field(s, this_step)) return result;
           continue;
       }
     }

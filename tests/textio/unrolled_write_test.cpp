@@ -4,6 +4,7 @@
 // both must build the same records and end the same way.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,32 @@ TEST(UnrolledWrite, AgreesWithTheGeneralWalk) {
     EXPECT_EQ(a.result.record, b.result.record);
     EXPECT_EQ(a.result.column, b.result.column);
     EXPECT_EQ(a.result.item_element, b.result.item_element);
+    EXPECT_EQ(a.lines, b.lines);
+  }
+}
+
+// A field whose value repeats takes the text edited the time before; records
+// written one after another, with values that repeat, change, and differ only
+// in the sign of zero, must still each be what the walk builds.
+TEST(UnrolledWrite, RepeatedValuesInConsecutiveRecordsEditAlike) {
+  const RecordLayout layout("(F8.1,F8.2,1X,G10.3,2(1X,G10.3),I4)");
+  RecordLayout::Parsed walked = layout.parsed();
+  walked.single_pass.clear();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::vector<OutItem>> records = {
+      {out(500.0f), out(101.25f), out(12.5f), out(-99.0f), out(8.2f), out(7)},
+      {out(500.0f), out(101.25f), out(12.5f), out(-99.0f), out(8.2f), out(7)},
+      {out(500.0f), out(100.25f), out(12.5f), out(-99.0f), out(-99.0f), out(-7)},
+      {out(0.0f), out(-0.0f), out(0.0f), out(-0.0f), out(nan), out(0)},
+      {out(-0.0f), out(0.0f), out(-0.0f), out(0.0f), out(nan), out(0)},
+      {out(1500.0f), out(100.25f), out(999.6f), out(0.05f), out(8.2f), out(12345)},
+      {out(1500.0f), out(100.25f), out(999.6f), out(0.05f)},  // a shorter record after a longer one
+      {out(1500.0f), out(100.25f), out(999.6f), out(0.05f), out(8.2f), out(12345)},
+  };
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    SCOPED_TRACE(n);
+    const Written a = write_with(layout.parsed(), records[n]);
+    const Written b = write_with(walked, records[n]);
     EXPECT_EQ(a.lines, b.lines);
   }
 }
