@@ -6,12 +6,15 @@
 #     many records of "cpl.dat" as the program writes, one write() each, with no
 #     parsing and no formatting.
 # Builds Release, makes a medium and a large case (in FOLDER, default
-# /tmp/postprocessor-bench; nothing of it is committed), runs each contender
-# REPEAT times (default 3) on each case and reports the best wall time of each
-# side by side, with MB/s of contour input, lines/s of "cpl.dat", peak memory
-# (GNU time -v) and the ratios.
+# /tmp/postprocessor-bench; nothing of it is committed), runs the three
+# contenders in turns, REPEAT turns (default 3) on each case, and reports the
+# run of least wall time of each side by side (wall, user and system seconds),
+# with MB/s of contour input, lines/s of "cpl.dat", peak memory (GNU time -v)
+# and the ratios. On a shared machine the wall times move with its load; the
+# CPU-time ratios move less.
 #
-#   bench/run_benchmark.sh [FOLDER]        FRESH=1 remakes the cases, REPEAT=n
+#   bench/run_benchmark.sh [FOLDER]        FRESH=1 remakes the cases, REPEAT=n turns,
+#                                          SIZES="medium" runs one case only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -48,30 +51,33 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$jobs" --target postprocessor make_bench_case floor_copy model_state_size >/dev/null
 gfortran -O2 -o "$build/contour_loop" bench/contour_loop.f90
 
-# Best wall time (seconds) and the peak resident set (KB) of that run, of
-# `repeat` runs of the command in the current folder: "SECONDS KB".
-best_run() {
-  local best="" best_kb="" log
+# One timed run of a command in the current folder (GNU time -v): prints
+# "WALL USER SYS PEAK_KB".
+timed_run() {
+  local log
   log="$(mktemp)"
-  for _ in $(seq "$repeat"); do
-    /usr/bin/time -v "$@" 2>"$log" >/dev/null || { cat "$log" >&2; rm -f "$log"; return 1; }
-    local wall kb
-    wall="$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s}' "$log")"
-    kb="$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")"
-    if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN {exit !(a < b)}'; then
-      best="$wall"
-      best_kb="$kb"
-    fi
-  done
+  /usr/bin/time -v "$@" 2>"$log" >/dev/null || { cat "$log" >&2; rm -f "$log"; return 1; }
+  awk -F': ' '
+    /Elapsed \(wall clock\)/ {n = split($2, p, ":"); w = 0; for (i = 1; i <= n; i++) w = w * 60 + p[i]}
+    /User time/ {u = $2} /System time/ {s = $2} /Maximum resident set size/ {m = $2}
+    END {print w, u, s, m}' "$log"
   rm -f "$log"
-  echo "$best $best_kb"
+}
+
+# Keeps in variable NAME the run ("WALL USER SYS PEAK_KB") of least wall time.
+keep_best() {
+  local name=$1 run=$2
+  [ -n "$run" ] || { echo "a timed run failed" >&2; exit 1; }
+  if [ -z "${!name:-}" ] || awk -v a="${run%% *}" -v b="${!name%% *}" 'BEGIN {exit !(a < b)}'; then
+    printf -v "$name" '%s' "$run"
+  fi
 }
 
 value_of() { awk -v k="$1" '$1 == k {print $2}' bench_case.txt; }
 
 report="$folder/report.txt"
 : >"$report"
-for size in medium large; do
+for size in ${SIZES:-medium large}; do
   case_folder="$folder/$size"
   if [ "${FRESH:-0}" = 1 ] || [ ! -f "$case_folder/bench_case.txt" ]; then
     echo "== making the $size case in $case_folder"
@@ -83,18 +89,19 @@ for size in medium large; do
   input_bytes="$(stat -c %s "$contour")"
   records="$(value_of records)"
 
-  echo "== $size: the program"
-  read -r program_s program_kb < <(best_run "$build/postprocessor")
-  plot_lines="$(wc -l <cpl.dat)"
-  plot_bytes="$(stat -c %s cpl.dat)"
-
-  echo "== $size: the Fortran loop"
-  read -r fortran_s fortran_kb < <(best_run "$build/contour_loop" "$contour" fortran_cpl.dat \
-    "$(value_of segments)" "$(value_of layers)" "$(value_of active_constituents)" \
-    "$(value_of output_constituents)" "$(value_of slot_of_constituent_2)")
-
-  echo "== $size: the floor"
-  read -r floor_s floor_kb < <(best_run "$build/floor_copy" "$contour" floor.dat "$plot_lines" "$plot_bytes")
+  # The three contenders take turns, so that each meets the same load of the
+  # machine; the best of `repeat` turns counts for each.
+  program_best="" fortran_best="" floor_best=""
+  for turn in $(seq "$repeat"); do
+    echo "== $size: turn $turn of $repeat: program, Fortran loop, floor"
+    keep_best program_best "$(timed_run "$build/postprocessor")"
+    plot_lines="$(wc -l <cpl.dat)"
+    plot_bytes="$(stat -c %s cpl.dat)"
+    keep_best fortran_best "$(timed_run "$build/contour_loop" "$contour" fortran_cpl.dat \
+      "$(value_of segments)" "$(value_of layers)" "$(value_of active_constituents)" \
+      "$(value_of output_constituents)" "$(value_of slot_of_constituent_2)")"
+    keep_best floor_best "$(timed_run "$build/floor_copy" "$contour" floor.dat "$plot_lines" "$plot_bytes")"
+  done
 
   # The two loops must have done the same work: every point line alike in
   # distance, temperature, ldom and doxy (the Fortran loop has no set-up, so its
@@ -109,18 +116,22 @@ for size in medium large; do
   state_bytes="$("$build/model_state_size")"
   rm -f floor.dat fortran_cpl.dat
 
+  read -r p pu ps pk <<<"$program_best"
+  read -r f fu fs fk <<<"$fortran_best"
+  read -r fl flu fls flk <<<"$floor_best"
   awk -v size="$size" -v records="$records" -v in_bytes="$input_bytes" -v lines="$plot_lines" \
-      -v out_bytes="$plot_bytes" -v p="$program_s" -v pk="$program_kb" -v f="$fortran_s" -v fk="$fortran_kb" \
-      -v fl="$floor_s" -v flk="$floor_kb" -v state="$state_bytes" -v agree="$agree" 'BEGIN {
+      -v out_bytes="$plot_bytes" -v p="$p" -v pu="$pu" -v ps="$ps" -v pk="$pk" \
+      -v f="$f" -v fu="$fu" -v fs="$fs" -v fk="$fk" -v fl="$fl" -v flu="$flu" -v fls="$fls" -v flk="$flk" \
+      -v state="$state_bytes" -v agree="$agree" -v load="$(cut -d' ' -f1 /proc/loadavg)" -v cores="$(nproc)" 'BEGIN {
     mb = 1000000; record = in_bytes / records; budget = state + record
-    printf "%s case: %d records, contour input %.1f MB, cpl.dat %.1f MB in %d lines\n", size, records, in_bytes / mb, out_bytes / mb, lines
-    printf "  %-22s %9s %12s %14s %12s\n", "", "wall s", "input MB/s", "cpl.dat lines/s", "peak MB"
-    printf "  %-22s %9.2f %12.1f %14.0f %12.1f\n", "program", p, in_bytes / mb / p, lines / p, pk / 1024
-    printf "  %-22s %9.2f %12.1f %14.0f %12.1f\n", "gfortran loop", f, in_bytes / mb / f, lines / f, fk / 1024
-    printf "  %-22s %9.2f %12.1f %14.0f %12.1f\n", "floor (copy, no format)", fl, in_bytes / mb / fl, lines / fl, flk / 1024
+    printf "%s case: %d records, contour input %.1f MB, cpl.dat %.1f MB in %d lines (load %s on %d cores)\n", size, records, in_bytes / mb, out_bytes / mb, lines, load, cores
+    printf "  %-24s %8s %8s %8s %11s %16s %8s\n", "best of the turns", "wall s", "user s", "sys s", "input MB/s", "cpl.dat lines/s", "peak MB"
+    printf "  %-24s %8.2f %8.2f %8.2f %11.1f %16.0f %8.1f\n", "program", p, pu, ps, in_bytes / mb / p, lines / p, pk / 1024
+    printf "  %-24s %8.2f %8.2f %8.2f %11.1f %16.0f %8.1f\n", "gfortran loop", f, fu, fs, in_bytes / mb / f, lines / f, fk / 1024
+    printf "  %-24s %8.2f %8.2f %8.2f %11.1f %16.0f %8.1f\n", "floor (copy, no format)", fl, flu, fls, in_bytes / mb / fl, lines / fl, flk / 1024
     printf "  point lines of program and gfortran loop agree: %s\n", agree
-    printf "  program vs gfortran: %.2fx faster (target >= 10x)\n", f / p
-    printf "  program vs floor: %.2fx the floor time (target <= 1.3x)\n", p / fl
+    printf "  program vs gfortran: %.2fx faster in wall time, %.2fx in CPU time (target >= 10x)\n", f / p, (fu + fs) / (pu + ps)
+    printf "  program vs floor: %.2fx the floor wall time, %.2fx its CPU time (target <= 1.3x)\n", p / fl, (pu + ps) / (flu + fls)
     printf "  peak memory vs model state %.2f MB + one record %.2f MB: %.2fx (target < 2x)\n", state / 1048576, record / 1048576, pk * 1024 / budget
   }' | tee -a "$report"
   cd "$root"

@@ -103,9 +103,11 @@ void read_branch_group(INTEGER jb, INTEGER surface) {
   const INTEGER last = branch_downstream_segment(jb);
   INTEGER first = 0;
   read_with_layout(unit, integers_layout, {item(first)});
-  if (first <= last && first < 1)
-    out_of_range("contour record: branch " + std::to_string(jb) + " first active segment " +
-                 std::to_string(first) + " outside 1 to " + std::to_string(segment_count));
+  // The header's range of a branch may be empty anywhere, so the record's range
+  // from the first active segment to the downstream segment is checked whole.
+  if (first <= last && (first < 1 || last > segment_count))
+    out_of_range("contour record: branch " + std::to_string(jb) + " segments " + std::to_string(first) +
+                 " to " + std::to_string(last) + " outside 1 to " + std::to_string(segment_count));
   check_layer_ranges(jb, surface, first, last);
   branch_first_active_segment(jb) = first;
 

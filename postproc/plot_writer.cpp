@@ -2,6 +2,7 @@
 // temperature and the ldom and doxy slots for every segment of branch 1 and
 // every interior layer, and the model series at the comparison segment.
 #include <cstdint>
+#include <string>
 
 #include "init/init_scalars.h"
 #include "input/card_scalars.h"
@@ -10,6 +11,7 @@
 #include "postproc/plot_tables.h"
 #include "postproc/record_loop.h"
 #include "state/model_state.h"
+#include "textio/failure.h"
 #include "textio/free_form.h"
 #include "textio/record_layout.h"
 #include "textio/unit_table.h"
@@ -49,14 +51,27 @@ REAL cell(const Array<REAL>& grid, std::int64_t k, std::int64_t i) {
 }
 
 // Calls `fill(k, i)` for every cell KT .. KB(i) of every segment of the branches
-// of waterbody 1 that lies inside the grid.
+// of waterbody 1 (checked by check_water_columns to lie inside the grid).
 template <class Fill>
 void for_water_cells(INTEGER surface, Fill fill) {
-  const std::int64_t top = surface < 1 ? 1 : surface;
+  for (INTEGER jb = waterbody_first_branch(1); jb <= waterbody_last_branch(1); ++jb)
+    for (INTEGER i = branch_upstream_segment(jb); i <= branch_downstream_segment(jb); ++i)
+      for (INTEGER k = surface; k <= segment_bottom_layer(i); ++k) fill(k, i);
+}
+
+// The columns are filled over every segment of the branches, also upstream of
+// the first active segment, where the contour reader checked nothing: a column
+// from the record's surface layer to a bottom layer of the header that leaves
+// the grid ends the run on the contour unit. An empty column is legal.
+void check_water_columns(INTEGER surface) {
   for (INTEGER jb = waterbody_first_branch(1); jb <= waterbody_last_branch(1); ++jb)
     for (INTEGER i = branch_upstream_segment(jb); i <= branch_downstream_segment(jb); ++i) {
-      const std::int64_t bottom = segment_bottom_layer(i) > layer_count ? layer_count : segment_bottom_layer(i);
-      for (std::int64_t k = top; k <= bottom; ++k) fill(k, i);
+      const INTEGER bottom = segment_bottom_layer(i);
+      if (surface <= bottom && (surface < 1 || bottom > layer_count))
+        report_failure(failure_out_of_range, contour_file_unit(1),
+                       "contour record: branch " + std::to_string(jb) + " segment " + std::to_string(i) +
+                           " layers " + std::to_string(surface) + " to " + std::to_string(bottom) +
+                           " outside 1 to " + std::to_string(layer_count));
     }
 }
 
@@ -81,8 +96,11 @@ void compute_segment_distances(PlotWork& work) {
   const INTEGER first = branch_upstream_segment(1);
   const INTEGER last = branch_downstream_segment(1);
   if (first < 1 || first > segment_count) return;  // an empty branch: no distance is read
+  // Branch 1 in no waterbody keeps its card's segments; only a grid without
+  // interior layers lets them past the set-up, and then no point reads them.
+  const INTEGER inside_last = last > segment_count ? segment_count : last;
   work.segment_distance(first) = segment_length(first) / 2.0f;
-  for (INTEGER i = first + 1; i <= last; ++i)
+  for (INTEGER i = first + 1; i <= inside_last; ++i)
     work.segment_distance(i) = (segment_length(i) + segment_length(i - 1)) / 2.0f + work.segment_distance(i - 1);
 }
 
@@ -108,8 +126,8 @@ void write_head_lines() {
 void write_zone(const PlotWork& work, INTEGER surface) {
   write_with_layout(plot_data_unit, zone_layout, {out(current_day), out(layer_count - 2), out(zone_segment_count)});
   for (INTEGER i = branch_upstream_segment(1); i <= branch_downstream_segment(1); ++i) {
-    const REAL distance = work.segment_distance(i);
     for (INTEGER k = 2; k <= layer_count - 1; ++k) {
+      const REAL distance = work.segment_distance(i);
       const REAL elevation =
           k == surface ? ((layer_top_elevation(k, i) - surface_depth(i)) + layer_top_elevation(k + 1, i)) * 0.5f
                        : (layer_top_elevation(k, i) + layer_top_elevation(k + 1, i)) * 0.5f;
@@ -139,6 +157,7 @@ void write_record_zone(INTEGER record) {
   }
   const INTEGER surface = waterbody_surface_layer(1);
   compute_segment_distances(work);
+  check_water_columns(surface);
   fill_plot_slots(work, surface);
   for_water_cells(surface, [&](std::int64_t k, std::int64_t i) { work.temperature_grid(k, i) = temperature(k, i); });
   store_month_number(record);

@@ -199,6 +199,67 @@ struct Parser {
   }
 };
 
+// The longest record plan kept; longer passes walk the steps.
+constexpr std::size_t max_planned_fields = 512;
+
+// Expands steps [from, to) into the record plan, moving `column`; false when
+// the part cannot be planned.
+bool plan_steps(RecordLayout::Parsed& layout, std::int32_t from, std::int32_t to, std::int64_t& column) {
+  for (std::int32_t i = from; i < to; ++i) {
+    const LayoutStep& s = layout.steps[std::size_t(i)];
+    switch (s.kind) {
+      case StepKind::group_begin:
+        for (std::int32_t r = 0; r < s.repeat; ++r)
+          if (!plan_steps(layout, i + 1, s.other, column)) return false;
+        i = s.other;  // its group_end
+        break;
+      case StepKind::skip:
+        column += s.width;
+        break;
+      case StepKind::stop_if_done:  // kept to the walk, which tests check the plan against
+      case StepKind::next_record:
+      case StepKind::literal:
+      case StepKind::group_end:
+        return false;
+      default:
+        if (layout.plan_kind == StepKind::skip) layout.plan_kind = s.kind;
+        if (s.kind != layout.plan_kind) return false;
+        for (std::int32_t r = 0; r < s.repeat; ++r) {
+          if (layout.record_plan.size() == max_planned_fields || column > max_layout_number) return false;
+          layout.record_plan.push_back({std::int32_t(column), s.width, s.decimals});
+          column += s.width;
+        }
+        break;
+    }
+  }
+  return true;
+}
+
+// Appends steps [first, last) to the pass, groups and repeated data
+// descriptors unrolled (a group runs its body at least once, as the
+// statements walk it). Returns false when the pass grows too long.
+bool unroll(const RecordLayout::Parsed& layout, std::size_t first, std::size_t last,
+            std::vector<LayoutStep>& pass) {
+  for (std::size_t i = first; i < last; ++i) {
+    const LayoutStep& s = layout.steps[i];
+    if (s.kind == StepKind::group_begin) {
+      const std::size_t end = std::size_t(s.other);
+      for (std::int32_t r = 0; r < (s.repeat > 1 ? s.repeat : 1); ++r)
+        if (!unroll(layout, i + 1, end, pass)) return false;
+      i = end;
+      continue;
+    }
+    const std::int32_t copies = is_data_step(s.kind) ? (s.repeat > 1 ? s.repeat : 1) : 1;
+    for (std::int32_t r = 0; r < copies; ++r) {
+      if (pass.size() == max_single_pass) return false;
+      LayoutStep one = s;
+      if (is_data_step(s.kind)) one.repeat = 1;
+      pass.push_back(one);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string parse_layout(std::string_view notation, RecordLayout::Parsed& into) {
@@ -208,6 +269,18 @@ std::string parse_layout(std::string_view notation, RecordLayout::Parsed& into) 
   if (!p.layout()) return p.error;
   for (std::size_t i = std::size_t(into.reversion_step); i < into.steps.size(); ++i)
     if (is_data_step(into.steps[i].kind)) into.reversion_has_data = true;
+  std::int64_t column = 0;
+  if (!plan_steps(into, into.reversion_step, std::int32_t(into.steps.size()), column)) {
+    into.record_plan.clear();
+    into.plan_kind = StepKind::skip;
+  }
+  if (unroll(into, 0, into.steps.size(), into.single_pass)) {
+    for (const LayoutStep& s : into.single_pass)
+      if (is_data_step(s.kind)) ++into.single_pass_fields;
+    into.last_edited.resize(into.single_pass.size());
+  } else {
+    into.single_pass.clear();
+  }
   return {};
 }
 

@@ -34,6 +34,13 @@ struct LayoutStep {
   std::int32_t length = 0;   // literal: number of characters
 };
 
+// One field of a record pass that needs no walk through the steps.
+struct PlannedField {
+  std::int32_t column;    // from 0
+  std::int32_t width;
+  std::int32_t decimals;
+};
+
 struct RecordLayout::Parsed {
   std::string notation;            // as written, for messages
   std::vector<LayoutStep> steps;   // the descriptors inside the outer parentheses
@@ -41,11 +48,35 @@ struct RecordLayout::Parsed {
   std::int32_t reversion_step = 0; // where a statement goes on when items outlast the layout
   bool reversion_has_data = false; // the part from reversion_step on holds a data descriptor
   bool has_literal = false;
+  // The fields of one pass from reversion_step to the end, from column 1, when
+  // that part holds data descriptors of one kind and skips only (no slash,
+  // colon or literal); empty otherwise. An input record read in such a pass
+  // takes its fields straight from this list.
+  std::vector<PlannedField> record_plan;
+  StepKind plan_kind = StepKind::skip;
+  // One pass through the layout with every group and repeat count unrolled:
+  // the steps a write statement walks when its items do not outlast the
+  // layout, without group steps. Empty when the pass would be long.
+  std::vector<LayoutStep> single_pass;
+  std::int32_t single_pass_fields = 0;  // data descriptors in it
+  // For each step of the unrolled pass, the text its numeric field was last
+  // edited to and the value it came from. Editing is a function of descriptor
+  // and value alone, and consecutive records often repeat a value in the same
+  // field (the distance of every layer of a segment, the empty-cell value).
+  struct EditedField {
+    std::uint32_t value_bits = 0;
+    bool valid = false;
+    char text[16] = {};
+  };
+  mutable std::vector<EditedField> last_edited;
 
   std::string_view literal_text(const LayoutStep& s) const {
     return std::string_view(literals).substr(std::size_t(s.other), std::size_t(s.length));
   }
 };
+
+// The longest unrolled pass that a layout keeps.
+inline constexpr std::size_t max_single_pass = 256;
 
 // The deepest group nesting the statements can walk.
 inline constexpr int max_group_depth = 8;

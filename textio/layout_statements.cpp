@@ -1,5 +1,6 @@
 #include "textio/layout_statements.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -27,9 +28,9 @@ struct ItemCursor {
       element = 0;
     }
   }
-  void advance() {
-    ++element;
-    ++taken;
+  void advance(std::int64_t n = 1) {
+    element += n;
+    taken += n;
     settle();
   }
 };
@@ -54,6 +55,29 @@ bool kinds_meet(StepKind descriptor, ItemKind item) {
   }
 }
 
+// The characters of the record from `position` on, at most `width` of them;
+// those beyond the record end are blanks and left out.
+inline std::string_view field_at(std::string_view record, std::int64_t position, std::int32_t width) {
+  const std::int64_t length = std::int64_t(record.size());
+  if (position >= length) return {};
+  const std::int64_t available = length - position;
+  return std::string_view(record.data() + position, std::size_t(width < available ? width : available));
+}
+
+// A numeric field, which a comma ends early; returns where the next field starts.
+inline std::int64_t numeric_field(std::string_view record, bool record_has_comma, std::int64_t position,
+                                  std::int32_t width, std::string_view& field) {
+  field = field_at(record, position, width);
+  if (record_has_comma && !field.empty()) {
+    if (const void* comma = std::memchr(field.data(), ',', field.size())) {
+      const std::size_t cut = std::size_t(static_cast<const char*>(comma) - field.data());
+      field = field.substr(0, cut);
+      return position + std::int64_t(cut) + 1;
+    }
+  }
+  return position + width;
+}
+
 }  // namespace
 
 StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<const InItem> list,
@@ -62,9 +86,7 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
   StatementResult result;
   ItemCursor<InItem> items(list);
   std::string_view record;
-  // Whether the record holds a comma at all: most hold none, and then no field
-  // needs searching for one.
-  bool record_has_comma = false;
+  bool record_has_comma = false;  // most records have none: no field needs a search then
   auto next_record = [&]() {
     if (!source.next(source.context, record)) return false;
     ++result.record;
@@ -78,86 +100,14 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
 
   if (!next_record()) return stop(StatementOutcome::end_of_file);
   std::int64_t position = 0;  // column - 1; may lie past the record end
-
-  // One field of data descriptor s at the position, into the next item; the
-  // position moves past it. Returns false, with the outcome set, when the item
-  // is of another kind or the field does not convert.
-  auto read_field = [&](const LayoutStep& s) {
-    const InItem& it = *items.item;
-    if (!kinds_meet(s.kind, it.kind)) {
-      result.column = position + 1;
-      result.width = s.width;
-      result.item_element = items.taken + 1;
-      result.outcome = StatementOutcome::type_mismatch;
-      return false;
-    }
-    const std::int64_t length = std::int64_t(record.size());
-    std::string_view field;
-    if (position < length) {
-      const std::int64_t available = length - position;
-      field = record.substr(std::size_t(position), std::size_t(s.width < available ? s.width : available));
-    }
-    std::int64_t after = position + s.width;
-    if (s.kind != StepKind::text_field && record_has_comma && !field.empty()) {
-      if (const void* comma = std::memchr(field.data(), ',', field.size())) {
-        const std::size_t cut = std::size_t(static_cast<const char*>(comma) - field.data());
-        field = field.substr(0, cut);
-        after = position + std::int64_t(cut) + 1;
-      }
-    }
-    bool converted = true;
-    switch (s.kind) {
-      case StepKind::integer_field:
-        converted = field_to_integer(field, static_cast<INTEGER*>(it.target)[items.element]);
-        break;
-      case StepKind::text_field:
-        field_to_text(field, s.width, static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length),
-                      it.text_length);
-        break;
-      default:
-        converted = field_to_real(field, s.decimals, static_cast<REAL*>(it.target)[items.element]);
-        break;
-    }
-    if (!converted) {
-      result.column = position + 1;
-      result.width = s.width;
-      result.field = field;
-      result.item_element = items.taken + 1;
-      result.outcome = StatementOutcome::conversion_error;
-      return false;
-    }
-    position = after;
-    items.advance();
-    return true;
-  };
-
   const LayoutStep* const steps = layout.steps.data();
   const std::int32_t step_count = std::int32_t(layout.steps.size());
-
-  // A layout that is one repeated group of a single field and a skip, such as
-  // (9(E13.6,2X)), the bulk of the contour file: the same fields in the same
-  // records as the walk below, without going through the steps for each field.
-  if (step_count == 4 && steps[0].kind == StepKind::group_begin && is_data_step(steps[1].kind) &&
-      steps[0].repeat >= 1 && steps[1].repeat == 1 && steps[2].kind == StepKind::skip &&
-      steps[3].kind == StepKind::group_end && layout.reversion_step == 0) {
-    const LayoutStep& field_step = steps[1];
-    const std::int64_t skip = steps[2].width;
-    const std::int32_t per_record = steps[0].repeat;
-    for (;;) {
-      for (std::int32_t n = 0; n < per_record; ++n) {
-        if (items.done()) return stop(StatementOutcome::complete);
-        if (!read_field(field_step)) return result;
-        position += skip;
-      }
-      if (items.done()) return stop(StatementOutcome::complete);
-      if (!next_record()) return stop(StatementOutcome::end_of_file);
-      position = 0;
-    }
-  }
-
   GroupFrame groups[max_group_depth];
   int depth = 0;
   std::int32_t i = 0;
+
+  const PlannedField* const plan = layout.record_plan.data();
+  const std::int64_t plan_size = std::int64_t(layout.record_plan.size());
 
   for (;;) {
     if (i == step_count) {
@@ -169,6 +119,68 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
       depth = 0;
       continue;
     }
+
+    // A pass from the reversion point at column 1 of a record without commas:
+    // the fields' columns are known, no step needs a walk.
+    if (i == layout.reversion_step && position == 0 && depth == 0 && plan_size > 0 && !record_has_comma) {
+      std::int64_t j = 0;
+      while (j < plan_size) {
+        if (items.done()) return stop(StatementOutcome::complete);
+        const InItem& it = *items.item;
+        if (!kinds_meet(layout.plan_kind, it.kind)) {
+          result.column = plan[j].column + 1;
+          result.width = plan[j].width;
+          result.item_element = items.taken + 1;
+          return stop(StatementOutcome::type_mismatch);
+        }
+        const std::int64_t available_elements = it.count - items.element;
+        const std::int64_t run = plan_size - j < available_elements ? plan_size - j : available_elements;
+        std::int64_t k = 0;
+        bool converted = true;
+        std::string_view field;
+        switch (layout.plan_kind) {
+          case StepKind::integer_field: {
+            INTEGER* target = static_cast<INTEGER*>(it.target) + items.element;
+            for (; k < run; ++k) {
+              const PlannedField& f = plan[j + k];
+              field = field_at(record, f.column, f.width);
+              if (!(converted = field_to_integer(field, target[k]))) break;
+            }
+            break;
+          }
+          case StepKind::text_field: {
+            char* target = static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length);
+            for (; k < run; ++k) {
+              const PlannedField& f = plan[j + k];
+              field_to_text(field_at(record, f.column, f.width), f.width,
+                            target + k * std::int64_t(it.text_length), it.text_length);
+            }
+            break;
+          }
+          default: {
+            REAL* target = static_cast<REAL*>(it.target) + items.element;
+            for (; k < run; ++k) {
+              const PlannedField& f = plan[j + k];
+              field = field_at(record, f.column, f.width);
+              if (!(converted = field_to_real(field, f.decimals, target[k]))) break;
+            }
+            break;
+          }
+        }
+        if (!converted) {
+          result.column = plan[j + k].column + 1;
+          result.width = plan[j + k].width;
+          result.field = field;
+          result.item_element = items.taken + k + 1;
+          return stop(StatementOutcome::conversion_error);
+        }
+        j += run;
+        items.advance(run);
+      }
+      i = step_count;
+      continue;
+    }
+
     const LayoutStep& s = steps[i];
     switch (s.kind) {
       case StepKind::group_begin:
@@ -203,10 +215,60 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
         break;
     }
 
-    // A data descriptor, r times.
-    for (std::int32_t r = 0; r < s.repeat; ++r) {
+    // A data descriptor, r times, taken in runs over the elements of one item.
+    std::int32_t left = s.repeat;
+    while (left > 0) {
       if (items.done()) return stop(StatementOutcome::complete);
-      if (!read_field(s)) return result;
+      const InItem& it = *items.item;
+      if (!kinds_meet(s.kind, it.kind)) {
+        result.column = position + 1;
+        result.width = s.width;
+        result.item_element = items.taken + 1;
+        return stop(StatementOutcome::type_mismatch);
+      }
+      const std::int64_t available_elements = it.count - items.element;
+      const std::int64_t run = left < available_elements ? left : available_elements;
+      std::int64_t k = 0;
+      bool converted = true;
+      std::string_view field;
+      switch (s.kind) {
+        case StepKind::integer_field: {
+          INTEGER* target = static_cast<INTEGER*>(it.target) + items.element;
+          for (; k < run; ++k) {
+            const std::int64_t after = numeric_field(record, record_has_comma, position, s.width, field);
+            if (!(converted = field_to_integer(field, target[k]))) break;
+            position = after;
+          }
+          break;
+        }
+        case StepKind::text_field: {
+          char* target = static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length);
+          for (; k < run; ++k) {
+            field = field_at(record, position, s.width);
+            field_to_text(field, s.width, target + k * std::int64_t(it.text_length), it.text_length);
+            position += s.width;
+          }
+          break;
+        }
+        default: {
+          REAL* target = static_cast<REAL*>(it.target) + items.element;
+          for (; k < run; ++k) {
+            const std::int64_t after = numeric_field(record, record_has_comma, position, s.width, field);
+            if (!(converted = field_to_real(field, s.decimals, target[k]))) break;
+            position = after;
+          }
+          break;
+        }
+      }
+      if (!converted) {
+        result.column = position + 1;
+        result.width = s.width;
+        result.field = field;
+        result.item_element = items.taken + k + 1;
+        return stop(StatementOutcome::conversion_error);
+      }
+      left -= std::int32_t(run);
+      items.advance(run);
     }
     ++i;
   }
@@ -233,6 +295,11 @@ struct RecordBuilder {
     return at;
   }
   std::string_view text() const { return std::string_view(record_buffer.data(), std::size_t(end)); }
+  // The record's characters, with two spare bytes after them.
+  char* text_with_room() const {
+    if (std::int64_t(record_buffer.size()) < end + 2) record_buffer.resize(std::size_t(end * 2 + 64));
+    return record_buffer.data();
+  }
   void restart() { position = end = 0; }
 };
 
@@ -244,7 +311,10 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
   ItemCursor<OutItem> items(list);
   RecordBuilder record;
   auto emit = [&]() {
-    sink.write(sink.context, record.text());
+    if (sink.write_with_room != nullptr)
+      sink.write_with_room(sink.context, record.text_with_room(), std::size_t(record.end));
+    else
+      sink.write(sink.context, record.text());
     ++result.record;
     record.restart();
   };
@@ -253,6 +323,88 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
     result.outcome = StatementOutcome::complete;
     return result;
   };
+
+  auto edit_field = [](const LayoutStep& s, const OutItem& it, char* field) {
+    switch (s.kind) {
+      case StepKind::integer_field:
+        edit_integer(field, s.width, it.integer);
+        break;
+      case StepKind::fixed_field:
+        edit_fixed(field, s.width, s.decimals, it.real);
+        break;
+      case StepKind::exponent_field:
+        edit_exponent(field, s.width, s.decimals, it.real);
+        break;
+      case StepKind::general_field:
+        edit_general(field, s.width, s.decimals, it.real);
+        break;
+      default:
+        edit_text(field, s.width, it.text);
+        break;
+    }
+  };
+  // One field of data descriptor s into the record from the next item.
+  // Returns false, with the outcome set, when the item is of another kind.
+  // With `edited`, a numeric field whose value is the one it held last time
+  // takes the text edited then.
+  auto write_field = [&](const LayoutStep& s, RecordLayout::Parsed::EditedField* edited = nullptr) {
+    const OutItem& it = *items.item;
+    if (!kinds_meet(s.kind, it.kind)) {
+      result.column = record.position + 1;
+      result.width = s.width;
+      result.item_element = items.taken + 1;
+      result.outcome = StatementOutcome::type_mismatch;
+      return false;
+    }
+    char* field = record.place(s.width);
+    if (edited != nullptr && s.kind != StepKind::text_field && s.width <= std::int32_t(sizeof edited->text)) {
+      const std::uint32_t bits = s.kind == StepKind::integer_field ? std::uint32_t(it.integer)
+                                                                    : std::bit_cast<std::uint32_t>(it.real);
+      if (edited->valid && edited->value_bits == bits) {
+        std::memcpy(field, edited->text, std::size_t(s.width));
+      } else {
+        edit_field(s, it, field);
+        std::memcpy(edited->text, field, std::size_t(s.width));
+        edited->value_bits = bits;
+        edited->valid = true;
+      }
+    } else {
+      edit_field(s, it, field);
+    }
+    items.advance();
+    return true;
+  };
+
+  // Items that the layout's descriptors can all take (every output statement
+  // of the system): the statement is one pass through the layout, walked
+  // unrolled, with the same results as the walk below.
+  if (!layout.single_pass.empty() && std::int64_t(list.size()) <= layout.single_pass_fields) {
+    RecordLayout::Parsed::EditedField* edited = layout.last_edited.data();
+    for (const LayoutStep& s : layout.single_pass) {
+      RecordLayout::Parsed::EditedField* const this_step = edited++;
+      switch (s.kind) {
+        case StepKind::skip:
+          record.position += s.width;
+          continue;
+        case StepKind::next_record:
+          for (std::int32_t r = 0; r < s.repeat; ++r) emit();
+          continue;
+        case StepKind::stop_if_done:
+          if (items.done()) return finish();
+          continue;
+        case StepKind::literal: {
+          const std::string_view text = layout.literal_text(s);
+          if (!text.empty()) std::memcpy(record.place(std::int64_t(text.size())), text.data(), text.size());
+          continue;
+        }
+        default:
+          if (items.done()) return finish();
+          if (!write_field(s, this_step)) return result;
+          continue;
+      }
+    }
+    return finish();
+  }
 
   const LayoutStep* const steps = layout.steps.data();
   const std::int32_t step_count = std::int32_t(layout.steps.size());
@@ -310,33 +462,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
 
     for (std::int32_t r = 0; r < s.repeat; ++r) {
       if (items.done()) return finish();
-      const OutItem& it = *items.item;
-      if (!kinds_meet(s.kind, it.kind)) {
-        result.column = record.position + 1;
-        result.width = s.width;
-        result.item_element = items.taken + 1;
-        result.outcome = StatementOutcome::type_mismatch;
-        return result;
-      }
-      char* field = record.place(s.width);
-      switch (s.kind) {
-        case StepKind::integer_field:
-          edit_integer(field, s.width, it.integer);
-          break;
-        case StepKind::fixed_field:
-          edit_fixed(field, s.width, s.decimals, it.real);
-          break;
-        case StepKind::exponent_field:
-          edit_exponent(field, s.width, s.decimals, it.real);
-          break;
-        case StepKind::general_field:
-          edit_general(field, s.width, s.decimals, it.real);
-          break;
-        default:
-          edit_text(field, s.width, it.text);
-          break;
-      }
-      items.advance();
+      if (!write_field(s)) return result;
     }
     ++i;
   }

@@ -20,6 +20,10 @@ struct RecordSource {
 struct RecordSink {
   void (*write)(void* context, std::string_view record);
   void* context;
+  // When set, used instead of `write`: the record's `length` characters are
+  // followed by two spare bytes that the sink may overwrite (room for a line
+  // end, so that the record need not be copied).
+  void (*write_with_room)(void* context, char* record, std::size_t length) = nullptr;
 };
 
 enum class StatementOutcome : std::uint8_t {

@@ -24,6 +24,10 @@ void write_unit_record(void* context, std::string_view record) {
   write_record(*static_cast<const int*>(context), record);
 }
 
+void write_unit_record_with_room(void* context, char* record, std::size_t length) {
+  write_record_with_room(*static_cast<const int*>(context), record, length);
+}
+
 // What and where, for the line below the failure report.
 std::string describe(const char* what, const RecordLayout& layout, const StatementResult& r) {
   std::string text = what;
@@ -67,6 +71,6 @@ bool read_with_layout(int unit, const RecordLayout& layout, std::span<const InIt
 }
 
 void write_with_layout(int unit, const RecordLayout& layout, std::span<const OutItem> list) {
-  const StatementResult r = write_statement(layout.parsed(), list, RecordSink{write_unit_record, &unit});
+  const StatementResult r = write_statement(layout.parsed(), list, RecordSink{write_unit_record, &unit, write_unit_record_with_room});
   if (r.outcome != StatementOutcome::complete) statement_failure(unit, layout, r);
 }

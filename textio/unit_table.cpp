@@ -297,15 +297,10 @@ bool read_record(int unit, std::string_view& record) {
   }
 }
 
-void write_record(int unit, std::string_view record) {
-  UnitConnection& c = connection_for(unit, failure_write);
-  if (c.read_only) report_failure(failure_read_only, unit);
-  if (c.in_end > 0 || c.file_at_end) forget_read_ahead(c);
+namespace {
 
-  c.out.assign(record);
-  c.out += "\r\n";
-  const char* p = c.out.data();
-  std::size_t left = c.out.size();
+// Writes `length` bytes that end in the record's CR LF, in one platform write.
+void write_line(UnitConnection& c, int unit, const char* p, std::size_t left) {
   while (left > 0) {  // one write; more only when the platform takes part of it
     const ssize_t n = ::write(c.fd, p, left);
     if (n < 0) {
@@ -323,4 +318,27 @@ void write_record(int unit, std::string_view record) {
       if (end < 0 || ::ftruncate(c.fd, end) != 0) report_failure(failure_write, unit);
     }
   }
+}
+
+UnitConnection& connection_for_writing(int unit) {
+  UnitConnection& c = connection_for(unit, failure_write);
+  if (c.read_only) report_failure(failure_read_only, unit);
+  if (c.in_end > 0 || c.file_at_end) forget_read_ahead(c);
+  return c;
+}
+
+}  // namespace
+
+void write_record(int unit, std::string_view record) {
+  UnitConnection& c = connection_for_writing(unit);
+  c.out.assign(record);
+  c.out += "\r\n";
+  write_line(c, unit, c.out.data(), c.out.size());
+}
+
+void write_record_with_room(int unit, char* record, std::size_t length) {
+  UnitConnection& c = connection_for_writing(unit);
+  record[length] = '\r';
+  record[length + 1] = '\n';
+  write_line(c, unit, record, length + 2);
 }

@@ -25,3 +25,6 @@ std::string resolve_file_name(std::string_view name);
 bool read_record(int unit, std::string_view& record);
 // Writes one record followed by CR LF in one platform write.
 void write_record(int unit, std::string_view record);
+// The same for a record of `length` characters at `record` followed by two
+// spare bytes, which receive the CR LF: the record is written where it stands.
+void write_record_with_room(int unit, char* record, std::size_t length);

@@ -98,6 +98,15 @@ CaseDescription case_without_entities() {
   return c;
 }
 
+// Groups, tributaries and branches but no waterbody: every per-waterbody list of
+// a group or constituent takes its one ignored line.
+CaseDescription case_without_waterbodies() {
+  CaseDescription c = full_case(2);
+  c.waterbody_count = 0;
+  lay_out_grid(c);
+  return c;
+}
+
 // Negative counts: stored as read, lines taken as for 0.
 CaseDescription case_with_negative_counts() {
   CaseDescription c = full_case(2);
@@ -111,6 +120,36 @@ CaseDescription case_with_negative_counts() {
   c.card85_item_count = -5;
   c.card90_item_count = -1;
   c.restart_date_count = -9;
+  return c;
+}
+
+// Lists that fill their last line exactly (9 and 18 values) and cards with nine
+// entities: a line too many or too few after a full line shifts every later card.
+CaseDescription case_with_full_lines() {
+  CaseDescription c = full_case(9);
+  c.segment_count = 153;  // 17 full lines of segment rates
+  c.output_date_max = 18;
+  c.time_step_count = 9;
+  c.tributary_count = 9;
+  c.withdrawal_count = 9;
+  c.interior_barrier_count = 18;
+  c.algal_group_count = 9;
+  c.suspended_solids_count = 9;
+  c.branch_structure_max = 18;
+  lay_out_grid(c);
+  for (int jb = 1; jb <= c.branch_count; ++jb) c.branches[std::size_t(jb - 1)].structure_count = jb % 2 == 1 ? 9 : 18;
+  for (int jw = 1; jw <= c.waterbody_count; ++jw) {
+    CaseWaterbody& r = c.waterbodies[std::size_t(jw - 1)];
+    for (int g = 0; g < output_group_count; ++g) r.date_count[g] = (g + jw) % 2 == 0 ? 9 : 18;
+    r.group1_segment_count = 9;
+    r.group3_item_count = 18;
+    r.group4_item_count = 9;
+  }
+  c.card85_date_count = 9;
+  c.card85_item_count = 18;
+  c.card90_date_count = 18;
+  c.card90_item_count = 9;
+  c.restart_date_count = 9;
   return c;
 }
 
@@ -134,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WholeCase{"minimal", minimal_case}, WholeCase{"every_count_above_zero", [] { return full_case(2); }},
                     WholeCase{"ten_waterbodies", [] { return full_case(10); }},
                     WholeCase{"no_entities", case_without_entities},
+                    WholeCase{"no_waterbodies", case_without_waterbodies},
                     WholeCase{"negative_counts", case_with_negative_counts},
+                    WholeCase{"full_lines", case_with_full_lines},
                     WholeCase{"example_reservoir", reservoir_case},
                     WholeCase{"lf_line_ends",
                               [] {
@@ -233,15 +274,20 @@ TEST_P(FieldRule, ReadsAsTheCardFormatSays) {
   CaseFolder folder;
   CaseDescription c = full_case(2);
   c.field_text[p.key] = p.typed;
-  write_control_file("vn_con.npt", c);
+  const ControlFile written = write_control_file("vn_con.npt", c);
   read_case();
   EXPECT_EQ(p.stored(), p.expected);
+  // The case writer follows the same rule for the typed text.
+  EXPECT_TRUE(mismatched_fields(written).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, FieldRule,
     testing::Values(
         TypedField{"slope_implied_decimals", "C12:1:8", "       5", [] { return real_shown(branch_slope(1)); }, as_real("0.005")},
+        TypedField{"slope_digit_at_the_left", "C12:1:8", "5       ", [] { return real_shown(branch_slope(1)); }, as_real("0.005")},
+        TypedField{"slope_implied_decimals_with_exponent", "C12:1:8", "    5E+1", [] { return real_shown(branch_slope(1)); }, as_real("0.05")},
+        TypedField{"c142_last_field_implied", "C142:1:6", "      -5", [] { return real_shown(c142_parameter_6(1)); }, as_real("-0.05")},
         TypedField{"slope_typed_point", "C12:1:8", "   0.005", [] { return real_shown(branch_slope(1)); }, as_real("0.005")},
         TypedField{"slope_whole_with_point", "C12:1:8", "   5.000", [] { return real_shown(branch_slope(1)); }, as_real("5")},
         TypedField{"c142_implied_decimals", "C142:2:3", "     125", [] { return real_shown(c142_parameter_3(2)); },
@@ -312,6 +358,14 @@ TEST_F(EditedLine, AShortLineReadsItsMissingFieldsAsZeroAndBlank) {
   EXPECT_EQ(fresh_salt_keyword(1).str(), kept + "     ");
 }
 
+TEST_F(EditedLine, AFileEndingAtTheLastNameWithoutALineEndIsReadCompletely) {
+  write_lines("vn_con.npt", f.lines);
+  std::filesystem::resize_file("vn_con.npt", std::filesystem::file_size("vn_con.npt") - 2);  // no CR LF
+  read_case();
+  EXPECT_TRUE(mismatched_fields(f).empty());
+  EXPECT_FALSE(unit_connected(10));
+}
+
 TEST_F(EditedLine, ANameLongerThan72CharactersIsCutAtColumn80) {
   line_of("C175") = "CONTOUR " + std::string(72, 'n') + "overflow";
   read_edited();
@@ -362,6 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"ends_in_a_per_entity_list", cut_at("C24", 4), 24, end_of_file, ""},
         BrokenFile{"ends_in_derived_quantities", cut_at("C99", 10), 24, end_of_file, ""},
         BrokenFile{"ends_before_the_last_name", cut_at("C179", 3), 24, end_of_file, ""},
+        BrokenFile{"substitute_character_line",
+                   [](ControlFile& f) { f.lines[std::size_t(f.card_line.at("C100") + 3)] = "\x1a"; }, 24, end_of_file,
+                   ""},
         BrokenFile{"point_in_an_integer_field", type_at("C12", 3, 1, "     2.0"), 64, conversion, ""},
         BrokenFile{"letters_in_a_real_field", type_at("C13", 3, 2, "   abc  "), 64, conversion, ""},
         BrokenFile{"letters_in_a_count", type_at("C23", 3, 1, "    x   "), 64, conversion, ""}),
@@ -463,3 +520,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+

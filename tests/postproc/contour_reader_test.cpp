@@ -271,6 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"upstream_segment_0", 0, 5, 4, 2, 2, true},
                     RangeCase{"downstream_past_grid", 2, 7, 4, 2, 2, true},
                     RangeCase{"empty_branch_anywhere", 9, 3, 4, 2, 9, false},
+                    // the header's range is empty, but the record's first active
+                    // segment opens a range that runs past the grid
+                    RangeCase{"empty_branch_active_past_grid", 9, 8, 4, 2, 2, true},
                     RangeCase{"first_active_0", 2, 5, 4, 2, 0, true},
                     RangeCase{"first_active_past_last", 2, 5, 4, 2, 6, false},
                     RangeCase{"bottom_below_grid", 2, 5, 6, 2, 2, true},

@@ -227,6 +227,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonthNumber,
                                          MonthCase{"lower_case", "  january", 0}),
                          [](const testing::TestParamInfo<MonthCase>& info) { return std::string(info.param.name); });
 
+struct FillRangeCase {
+  const char* name;
+  int surface;       // of the record
+  int bottom_2;      // bottom layer of segment 2, upstream of the first active segment
+  bool fails;
+};
+
+class FillRanges : public PostprocTest, public testing::WithParamInterface<FillRangeCase> {};
+
+// The columns from the surface layer to the bottom layer of every segment of
+// the branches are filled, also upstream of the first active segment, where the
+// contour reader reads nothing: a column that would leave the grid is failure
+// 70 on the contour unit; an empty column is legal.
+TEST_P(FillRanges, ColumnOutsideGridIsFailure70) {
+  const FillRangeCase& p = GetParam();
+  build_model({5, 5, 1, 0, 0});
+  set_record(2, 4, 3, p.surface);
+  segment_bottom_layer(2) = p.bottom_2;
+  branch_first_active_segment(1) = 5;
+  write_text_file("pnv95.dat", "");
+  write_text_file(contour_name, "");
+  connect_unit(contour_unit, contour_name, "old");  // as the contour reader left it
+  auto write_one = [] {
+    write_plot_files(1, false);
+    std::exit(0);
+  };
+  if (p.fails)
+    EXPECT_EXIT(write_one(), testing::ExitedWithCode(70), "value out of range, unit 46, file .*contour.opt");
+  else
+    EXPECT_EXIT(write_one(), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FillRanges,
+                         testing::Values(FillRangeCase{"inside", 2, 4, false},
+                                         FillRangeCase{"surface_layer_0", 0, 4, true},
+                                         FillRangeCase{"bottom_below_grid", 2, 6, true},
+                                         FillRangeCase{"empty_columns_anywhere", 7, 6, false}),
+                         [](const testing::TestParamInfo<FillRangeCase>& info) { return std::string(info.param.name); });
+
+// Branch 1 held by no waterbody keeps the segment numbers of its card, which no
+// check covers when the grid has no interior layer: its zone has no point line
+// and nothing is read or written past the last segment.
+TEST_F(PostprocTest, BranchOneOutsideWaterbodiesOnGridWithoutInteriorLayers) {
+  build_model({5, 2, 2, 0, 0});
+  waterbody_first_branch(1) = 2;
+  branch_upstream_segment(2) = 2;
+  branch_downstream_segment(2) = 4;
+  branch_upstream_segment(1) = 3;
+  branch_downstream_segment(1) = 9;
+  waterbody_surface_layer(1) = 2;
+  current_day = 10.0f;
+  write_text_file("pnv95.dat", "");
+
+  write_plot_files(1, false);
+  disconnect_all_units();
+
+  EXPECT_EQ(file_lines("cpl.dat"), (std::vector<std::string>{
+                                       " TITLE =\"Reservoir\"",
+                                       "VARIABLES = X, Z, temp, ldom, doxy",
+                                       "ZONE T=\"constituents AT TIME  10.000\", I=  0, J=  7, F=POINT",
+                                   }));
+}
+
 // Zone time stamps go to the record's entry of the per-zone tables; beyond 3000
 // records the tables keep growing.
 TEST_F(PostprocTest, ZoneTablesGrowPastThreeThousandRecords) {

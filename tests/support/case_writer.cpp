@@ -1,6 +1,7 @@
 #include "tests/support/case_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,13 +80,18 @@ std::string integer_read_as(const std::string& typed) {
 std::string real_read_as(const std::string& typed, int decimals) {
   std::string s = without_blanks(typed);
   if (s.empty()) return shown(0.0f);
-  const bool has_point = s.find('.') != std::string::npos;
-  if (!has_point && decimals > 0) {
-    // Digits without a point: the last `decimals` digits are decimals. Exponents
-    // are not typed by this writer.
-    s += "e-" + std::to_string(decimals);
+  // The exponent: a letter E, D or Q, or a sign after the first character.
+  std::size_t e = s.find_first_of("EeDdQq");
+  if (e == std::string::npos) e = s.find_first_of("+-", 1);
+  const std::string mantissa = s.substr(0, e);
+  long exponent = 0;
+  if (e != std::string::npos) {
+    const std::size_t digits = std::isalpha(static_cast<unsigned char>(s[e])) ? e + 1 : e;
+    exponent = std::strtol(s.c_str() + digits, nullptr, 10);
   }
-  return shown(std::strtof(s.c_str(), nullptr));
+  // Digits without a point: the last `decimals` digits are decimals.
+  if (mantissa.find('.') == std::string::npos) exponent -= decimals;
+  return shown(std::strtof((mantissa + "e" + std::to_string(exponent)).c_str(), nullptr));
 }
 
 std::string text_read_as(const std::string& typed, int length) {

@@ -15,6 +15,7 @@
 #include "tests/textio/scratch_folder.h"
 #include "textio/input_conversion.h"
 #include "textio/layout_program.h"
+#include "textio/output_editing.h"
 #include "textio/unit_table.h"
 
 namespace {
@@ -334,6 +335,30 @@ TEST(LayoutRead, LongItemRunsCrossRecords) {
   for (int i = 0; i < count; ++i) ASSERT_EQ(v[std::size_t(i)], (i + 1) * 0.25f) << i;
 }
 
+TEST(LayoutRead, PassesContinueAcrossItemsAndStopAtTheFirstWrongKind) {
+  const RecordLayout layout("(4(F4.0,1X))");
+  // A comma after the last field changes nothing, but sends the record through
+  // the step-by-step walk instead of the column list.
+  for (const char* tail : {"", " ,"}) {
+    SCOPED_TRACE(std::string("line end '") + tail + "'");
+    LineSource src{{std::string("   1    2    3    4") + tail, std::string("   5    6    7    8") + tail}};
+    REAL a[3] = {}, c[4] = {};
+    REAL none[1] = {-1};
+    INTEGER n = -1;
+    const InItem list[] = {items(a, 3), items(none, 0), items(c, 4), item(n)};
+    const StatementResult result = src.read(layout, list);
+    EXPECT_EQ(result.outcome, StatementOutcome::type_mismatch);
+    EXPECT_EQ(result.record, 2);
+    EXPECT_EQ(result.column, 16);  // the fourth field of the second record
+    EXPECT_EQ(result.item_element, 8);
+    EXPECT_EQ(a[2], 3.0f);
+    EXPECT_EQ(c[0], 4.0f);
+    EXPECT_EQ(c[3], 7.0f);
+    EXPECT_EQ(none[0], -1.0f);
+    EXPECT_EQ(n, -1);
+  }
+}
+
 TEST(FieldConversion, Integers) {
   struct Case {
     const char* field;
@@ -412,11 +437,51 @@ TEST(FieldConversion, RealsRoundOnceToTheNearestFloat) {
       reference = digits + "e" + std::to_string(exponent - decimals);
     }
     if (exponent != 0) field += "E" + std::to_string(exponent);
+    // A sign, leading and trailing blanks now and then.
+    const int sign = int(rng() % 3);
+    if (sign != 0) {
+      field.insert(0, sign == 1 ? "-" : "+");
+      if (sign == 1) reference.insert(0, "-");
+    }
+    field.insert(0, std::string(rng() % 4, ' '));
+    field.append(std::string(rng() % 3, ' '));
     float v = 0;
     ASSERT_TRUE(field_to_real(field, decimals, v)) << field;
     const float want = reference_real(reference);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(want))
         << field << " under d=" << decimals << " gave " << v << ", nearest is " << want;
+  }
+}
+
+TEST(FieldConversion, FieldsAsTheOutputEditorWritesThemReadBack) {
+  // Fixed and exponent forms with leading zero or without, signs, short mantissas.
+  struct Form {
+    bool exponent;
+    int width;
+    int decimals;
+  };
+  const Form forms[] = {{false, 8, 2}, {false, 8, 1}, {false, 12, 4}, {false, 4, 2}, {false, 8, 0},
+                        {true, 13, 6}, {true, 10, 3}, {true, 9, 3}, {true, 16, 8}};
+  std::mt19937 rng(99);
+  for (int round = 0; round < 100000; ++round) {
+    const float x = std::bit_cast<float>(std::uint32_t(rng()));
+    const float y = std::uniform_real_distribution<float>(-2000.0f, 2000.0f)(rng);
+    for (const float v : {x, y}) {
+      if (!std::isfinite(v)) continue;
+      for (const Form& f : forms) {
+        std::string field(std::size_t(f.width), ' ');
+        if (f.exponent) {
+          edit_exponent(field.data(), f.width, f.decimals, v);
+        } else {
+          edit_fixed(field.data(), f.width, f.decimals, v);
+        }
+        if (field.find('*') != std::string::npos) continue;
+        float got = 0;
+        ASSERT_TRUE(field_to_real(field, f.decimals, got)) << field;
+        const float want = reference_real(field);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << "'" << field << "'";
+      }
+    }
   }
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 struct ReadOutcome {
   StatementResult result;
+  std::string field;  // the failing field, copied: result.field views the reader's own lines
   std::size_t lines_consumed = 0;
   std::vector<std::uint32_t> stored;  // bit patterns of every element after the read
 };
@@ -34,6 +35,7 @@ ReadOutcome read_with(const char* notation, const std::vector<std::string>& line
   }
   ReadOutcome o;
   o.result = src.read(layout, list);
+  o.field = std::string(o.result.field);
   o.lines_consumed = src.next;
   for (std::size_t i = 0; i < 64; ++i)
     o.stored.push_back(integers ? std::uint32_t(ints[i]) : std::bit_cast<std::uint32_t>(reals[i]));
@@ -76,6 +78,9 @@ TEST(RepeatedGroupRead, AgreesWithTheGeneralWalk) {
       {"end of input at reversion", false, {reals9}, {12}},
       {"commas end fields early", false, {"1.5,2.5,,   3.0E+01,4", reals9b}, {12}},
       {"field that does not convert", false, {reals9, "   1.000000E+00   2.0x0000E+00"}, {12}},
+      {"field that does not convert in a later run", false,
+       {"   1.000000E+00   2.000000E+00   3.0000x0E+00   4.000000E+00"}, {2, 5}},
+      {"short line in the middle of a run", false, {"   1.000000E+00   2.000000E+00   3", reals9b}, {1, 8, 3}},
       {"integer item under E", true, {reals9, reals9b}, {2}, false},
       {"integers", true, {ints9, ints9, "spare"}, {11}},
       {"integers with a bad digit", true, {"       1       x"}, {2}},
@@ -91,7 +96,7 @@ TEST(RepeatedGroupRead, AgreesWithTheGeneralWalk) {
     EXPECT_EQ(a.result.record, b.result.record);
     EXPECT_EQ(a.result.column, b.result.column);
     EXPECT_EQ(a.result.width, b.result.width);
-    EXPECT_EQ(std::string(a.result.field), std::string(b.result.field));
+    EXPECT_EQ(a.field, b.field);
     EXPECT_EQ(a.result.item_element, b.result.item_element);
     EXPECT_EQ(a.lines_consumed, b.lines_consumed);
     EXPECT_EQ(a.stored, b.stored);
