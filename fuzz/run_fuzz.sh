@@ -7,8 +7,9 @@
 #
 # SECONDS is the fuzzing time of each target (default 20); TARGETs are names
 # such as fuzz_control_file (default: every fuzz_*.cpp of this folder).
-# Environment: FUZZ_BUILD_DIR (default build/fuzz), FUZZ_JOBS (targets run at
-# once, default half the cores), FUZZ_CORPUS_DIR (a folder that keeps the
+# Environment: FUZZ_BUILD_DIR (default build/fuzz), JOBS (build jobs, default
+# the number of cores), FUZZ_JOBS (targets run at once, default half of JOBS),
+# FUZZ_CORPUS_DIR (a folder that keeps the
 # corpora between runs; default: a temporary folder), FUZZ_ARTIFACTS (where
 # inputs that reveal a fault are kept; default build/fuzz/findings).
 # Exits non-zero when a target finds a fault; its input and log are kept.
@@ -24,7 +25,7 @@ fi
 
 build_dir="${FUZZ_BUILD_DIR:-build/fuzz}"
 artifacts="${FUZZ_ARTIFACTS:-$build_dir/findings}"
-cores="$(nproc)"
+cores="${JOBS:-$(nproc)}"
 fuzz_jobs="${FUZZ_JOBS:-$(( cores > 1 ? cores / 2 : 1 ))}"
 
 # clang with the libFuzzer runtime, installed from the distribution when missing.
