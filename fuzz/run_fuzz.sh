@@ -7,12 +7,15 @@
 #
 # SECONDS is the fuzzing time of each target (default 20); TARGETs are names
 # such as fuzz_control_file (default: every fuzz_*.cpp of this folder).
-# Environment: FUZZ_BUILD_DIR (default build/fuzz), JOBS (build jobs, default
-# the number of cores), FUZZ_JOBS (targets run at once, default half of JOBS),
-# FUZZ_CORPUS_DIR (a folder that keeps the
-# corpora between runs; default: a temporary folder), FUZZ_ARTIFACTS (where
-# inputs that reveal a fault are kept; default build/fuzz/findings).
-# Exits non-zero when a target finds a fault; its input and log are kept.
+# Environment: FUZZ_BUILD_DIR (default build/fuzz); JOBS (build jobs, default
+# the number of cores); FUZZ_JOBS (targets run at once, default half of JOBS);
+# FUZZ_CORPUS_DIR (a folder that keeps the corpora between runs, default a
+# temporary folder); FUZZ_ARTIFACTS (where inputs that reveal a fault are kept,
+# default build/fuzz/findings); FUZZ_CHILD_SECONDS and FUZZ_CHILD_MEMORY_MB
+# (limits of one run: a run past the time is a finding, a run past the memory
+# is set aside; defaults 20 s and 1024 MB).
+# Exits non-zero when a target finds a fault; its input and log are kept. To
+# replay one: the target program with the kept input as its only argument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
