@@ -125,6 +125,13 @@ test_support::ContourCase contour_case(const CaseDescription& c, const BenchSize
     k.active_constituents.push_back(jc);
     if (c.constituent_output_is_on(jc)) k.output_constituents.push_back(jc);
   }
+  // The constituent of plot slot 14 (doxy) carries the oxygen profile, so that
+  // the comparison with the observations scores a plausible fit.
+  const int oxygen = k.output_constituents.size() >= 14 ? k.output_constituents[13] : 0;
+  k.concentration = [oxygen](int jc, int layer, int segment, const test_support::ContourRecord& r) {
+    return jc == oxygen ? test_support::profile_oxygen(layer, segment, r.day)
+                        : test_support::profile_concentration(jc, layer, segment, r.day);
+  };
   for (int n = 0; n < s.records; ++n) {
     test_support::ContourRecord r;
     const int day_of_year = n % 365 + 1;
