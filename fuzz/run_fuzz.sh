@@ -18,6 +18,7 @@
 # replay one: the target program with the kept input as its only argument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/install_missing.sh
 
 seconds="${1:-20}"
 shift || true
@@ -49,15 +50,7 @@ ensure_fuzz_tools() {
   command -v cmake >/dev/null 2>&1 || missing+=(cmake)
   command -v make >/dev/null 2>&1 || missing+=(make)
   fuzzer_works || missing+=(clang libclang-rt-14-dev)
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "installing ${missing[*]}"
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || { echo "missing ${missing[*]}: install them as root" >&2; exit 1; }
-    sudo=(sudo)
-  fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  install_missing "${missing[@]}"
   fuzzer_works || { echo "clang cannot build libFuzzer programs" >&2; exit 1; }
 }
 
