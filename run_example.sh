@@ -5,6 +5,7 @@
 # repository) is written first when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")"
+. scripts/install_missing.sh
 
 # Installs cmake, g++ and make (and GoogleTest when asked) from the
 # distribution when missing.
@@ -16,15 +17,7 @@ ensure_build_tools() {
   if [ "${1:-}" = with-gtest ]; then
     [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
   fi
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "installing ${missing[*]}"
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || { echo "missing ${missing[*]}: install them as root" >&2; exit 1; }
-    sudo=(sudo)
-  fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  install_missing "${missing[@]}"
 }
 
 ensure_build_tools

@@ -4,10 +4,7 @@
 #include "postproc/record_loop.h"
 #include "textio/unit_table.h"
 
-void postprocessor_main() {
-  set_up_model();
-  if (!contour_output_of_waterbody_1_on()) stop_run();
-
+INTEGER process_contour_records() {
   LOGICAL first_call = true;
   LOGICAL end_of_contour = false;
   read_contour_record(first_call, end_of_contour, 0);
@@ -22,5 +19,12 @@ void postprocessor_main() {
   write_plot_files(record_number, true);
   const INTEGER zone_count = record_number - 1;
   write_plot_macros(zone_count);
+  return zone_count;
+}
+
+void postprocessor_main() {
+  set_up_model();
+  if (!contour_output_of_waterbody_1_on()) stop_run();
+  process_contour_records();
   stop_run();
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/postprocessor_main.h"
 #include "init/init_scalars.h"
 #include "postproc/record_loop.h"
 #include "state/model_state.h"
@@ -57,25 +58,14 @@ int main(int argc, char** argv) {
   test_support::write_observed_file("pnv95.dat", test_support::plausible_observations(5.0f, float(records), 7.0f));
 
   const auto start = std::chrono::steady_clock::now();
-  LOGICAL first_call = true;
-  LOGICAL end_of_contour = false;
-  read_contour_record(first_call, end_of_contour, 0);
-  INTEGER record_number = 1;
-  for (;;) {
-    read_contour_record(first_call, end_of_contour, record_number);
-    if (end_of_contour) break;
-    write_plot_files(record_number, false);
-    ++record_number;
-  }
-  write_plot_files(record_number, true);
-  write_plot_macros(record_number - 1);
+  const INTEGER zones = process_contour_records();
   disconnect_all_units();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   const double input_mb = double(std::filesystem::file_size("contour.opt")) / 1.0e6;
   const double output_mb = double(std::filesystem::file_size("cpl.dat")) / 1.0e6;
   std::printf("%d records of %d x %d: contour file %.1f MB, cpl.dat %.1f MB, %.2f s (%.1f MB/s read)\n",
-              record_number - 1, segments, layers, input_mb, output_mb, seconds, input_mb / seconds);
+              zones, segments, layers, input_mb, output_mb, seconds, input_mb / seconds);
   std::filesystem::current_path(folder.parent_path());
   std::filesystem::remove_all(folder);
   return 0;

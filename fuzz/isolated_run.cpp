@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -222,7 +223,13 @@ ChildOutcome run_isolated(const std::string& folder, const std::function<void()>
   static const bool shown_at_exit = std::atexit(show_outcomes) == 0;
   (void)shown_at_exit;
   ++outcome_counts[code];
-  if (code == 0) return ChildOutcome::ended;
+  if (code == 0) {
+    // A run that ends normally writes nothing to the console.
+    struct stat written{};
+    if (::stat(log_path.c_str(), &written) == 0 && written.st_size > 0)
+      finding(log_path, "the run ended normally but wrote to standard output or error");
+    return ChildOutcome::ended;
+  }
   if (!is_input_failure(code)) finding(log_path, "the run ended with exit status " + std::to_string(code));
   if (!report_line_names(log_path, code))
     finding(log_path, "exit status " + std::to_string(code) + " without its report line on standard error");

@@ -7,13 +7,18 @@
 #
 # SECONDS is the fuzzing time of each target (default 20); TARGETs are names
 # such as fuzz_control_file (default: every fuzz_*.cpp of this folder).
-# Environment: FUZZ_BUILD_DIR (default build/fuzz), FUZZ_JOBS (targets run at
-# once, default half the cores), FUZZ_CORPUS_DIR (a folder that keeps the
-# corpora between runs; default: a temporary folder), FUZZ_ARTIFACTS (where
-# inputs that reveal a fault are kept; default build/fuzz/findings).
-# Exits non-zero when a target finds a fault; its input and log are kept.
+# Environment: FUZZ_BUILD_DIR (default build/fuzz); JOBS (build jobs, default
+# the number of cores); FUZZ_JOBS (targets run at once, default half of JOBS);
+# FUZZ_CORPUS_DIR (a folder that keeps the corpora between runs, default a
+# temporary folder); FUZZ_ARTIFACTS (where inputs that reveal a fault are kept,
+# default build/fuzz/findings); FUZZ_CHILD_SECONDS and FUZZ_CHILD_MEMORY_MB
+# (limits of one run: a run past the time is a finding, a run past the memory
+# is set aside; defaults 20 s and 1024 MB).
+# Exits non-zero when a target finds a fault; its input and log are kept. To
+# replay one: the target program with the kept input as its only argument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/install_missing.sh
 
 seconds="${1:-20}"
 shift || true
@@ -24,7 +29,7 @@ fi
 
 build_dir="${FUZZ_BUILD_DIR:-build/fuzz}"
 artifacts="${FUZZ_ARTIFACTS:-$build_dir/findings}"
-cores="$(nproc)"
+cores="${JOBS:-$(nproc)}"
 fuzz_jobs="${FUZZ_JOBS:-$(( cores > 1 ? cores / 2 : 1 ))}"
 
 # clang with the libFuzzer runtime, installed from the distribution when missing.
@@ -45,15 +50,7 @@ ensure_fuzz_tools() {
   command -v cmake >/dev/null 2>&1 || missing+=(cmake)
   command -v make >/dev/null 2>&1 || missing+=(make)
   fuzzer_works || missing+=(clang libclang-rt-14-dev)
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "installing ${missing[*]}"
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || { echo "missing ${missing[*]}: install them as root" >&2; exit 1; }
-    sudo=(sudo)
-  fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  install_missing "${missing[@]}"
   fuzzer_works || { echo "clang cannot build libFuzzer programs" >&2; exit 1; }
 }
 
@@ -97,7 +94,8 @@ fuzz_one() {
     grep -E "FINDING|ERROR|runtime error|SUMMARY|Test unit written" "$log" | head -20 || true
     return 1
   fi
-  echo "== $name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no fault"
+  echo "== $name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no fault;" \
+    "$(grep -E '^child outcomes' "$log" | tail -1)"
   rm -f "$log"
 }
 

@@ -319,25 +319,9 @@ const BadInput bad_inputs[] = {
      9, comparison_unit, "pnvdo.dat", plot_keeps_former, true},
 };
 
-class BadInputRuns : public testing::TestWithParam<BadInput> {
+class BadInputRuns : public ProgramFolderTest, public testing::WithParamInterface<BadInput> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "bad-input-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    work_ = root_ / "case";
-    capture_ = root_ / "capture";
-    fs::create_directory(work_);
-    fs::create_directory(capture_);
-    work_ = fs::canonical(work_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    ::chmod(work_.c_str(), 0755);
-    fs::remove_all(root_, ignored);
-  }
 
-  fs::path root_, work_, capture_;
 };
 
 // The records of "cpl.dat" after a run that wrote it: two heading lines, then
@@ -373,7 +357,7 @@ TEST_P(BadInputRuns, EndWithTheReportAndKeepCompleteRecords) {
   if (row.spoil) row.spoil(work_);
 
   const ProgramRun r = row.needs_permissions ? run_program_as_ordinary_user(POSTPROCESSOR_EXE, work_, capture_)
-                                             : run_program(POSTPROCESSOR_EXE, work_, capture_);
+                                             : run();
   ::chmod(work_.c_str(), 0755);
   if (r.exit_status == cannot_run_as_ordinary_user) GTEST_SKIP() << "the program cannot be run as an ordinary user";
 

@@ -13,37 +13,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramEntry : public testing::Test {
+class ProgramEntry : public ProgramFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "entry-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    work_ = root_ / "case";
-    capture_ = root_ / "capture";
-    fs::create_directory(work_);
-    fs::create_directory(capture_);
-    work_ = fs::canonical(work_);  // the full path as the platform resolves it
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
 
-  fs::path root_, work_, capture_;
 };
 
 TEST_F(ProgramEntry, MissingControlFileEndsTheRunWithTheReport) {
-  const ProgramRun run = run_program(POSTPROCESSOR_EXE, work_, capture_);
+  const ProgramRun result = run();
 
-  EXPECT_EQ(run.exit_status, 29);
-  EXPECT_EQ(run.out, "");
-  const std::string first_line = run.err.substr(0, run.err.find('\n'));
+  EXPECT_EQ(result.exit_status, 29);
+  EXPECT_EQ(result.out, "");
+  const std::string first_line = result.err.substr(0, result.err.find('\n'));
   EXPECT_EQ(first_line, "runlib: severe (29): file not found, unit 10, file " + (work_ / "vn_con.npt").string());
   // A traceback follows: its heading and at least one line.
-  const std::size_t heading = run.err.find('\n') + 1;
-  EXPECT_EQ(run.err.compare(heading, 5, "Image"), 0) << run.err;
-  EXPECT_GT(run.err.size(), run.err.find('\n', heading) + 1) << run.err;
+  const std::size_t heading = result.err.find('\n') + 1;
+  EXPECT_EQ(result.err.compare(heading, 5, "Image"), 0) << result.err;
+  EXPECT_GT(result.err.size(), result.err.find('\n', heading) + 1) << result.err;
   EXPECT_TRUE(fs::is_empty(work_)) << "no file is written when the control file is missing";
 }
 

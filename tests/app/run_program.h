@@ -50,3 +50,33 @@ inline ProgramRun run_program(const std::string& program, const std::filesystem:
   run.err = whole_file(err_path);
   return run;
 }
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+// A test that runs the program in a case folder of its own: `work_` is the case
+// folder (its full path as the platform resolves it), `capture_` takes the
+// program's console output, both below a fresh `root_` removed afterwards.
+class ProgramFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "program-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    work_ = root_ / "case";
+    capture_ = root_ / "capture";
+    std::filesystem::create_directory(work_);
+    std::filesystem::create_directory(capture_);
+    work_ = std::filesystem::canonical(work_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    ::chmod(work_.c_str(), 0755);  // a test may have taken the folder's write permission
+    std::filesystem::remove_all(root_, ignored);
+  }
+#ifdef POSTPROCESSOR_EXE
+  ProgramRun run() const { return run_program(POSTPROCESSOR_EXE, work_, capture_); }
+#endif
+
+  std::filesystem::path root_, work_, capture_;
+};

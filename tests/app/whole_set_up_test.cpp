@@ -23,22 +23,8 @@ struct SetUpCase {
 
 void PrintTo(const SetUpCase& c, std::ostream* os) { *os << c.name; }
 
-class WholeSetUp : public testing::TestWithParam<SetUpCase> {
+class WholeSetUp : public ProgramFolderTest, public testing::WithParamInterface<SetUpCase> {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "whole-set-up-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    work_ = root_ / "case";
-    capture_ = root_ / "capture";
-    fs::create_directory(work_);
-    fs::create_directory(capture_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  fs::path root_, work_, capture_;
 };
 
 CaseDescription without_contour(CaseDescription c) {
@@ -51,11 +37,11 @@ TEST_P(WholeSetUp, RunsEveryStepAndStopsWithoutPlotFiles) {
   write_control_file((work_ / "vn_con.npt").string(), c);
   setup_files::write_case_side_files(c, work_);
 
-  const ProgramRun run = run_program(POSTPROCESSOR_EXE, work_, capture_);
+  const ProgramRun result = run();
 
-  EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "");
   EXPECT_TRUE(fs::exists(work_ / "vn.err"));
   EXPECT_TRUE(fs::exists(work_ / "vn.wrn"));
   for (const char* plot_file : {"cpl.dat", "pnvdo.dat", "pnvtemp.dat", "pnvdom.dat", "doxy.mcr"})

@@ -18,17 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RestartRun : public testing::Test {
+class RestartRun : public ProgramFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "restart-run-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    work_ = root_ / "case";
-    capture_ = root_ / "capture";
-    fs::create_directory(work_);
-    fs::create_directory(capture_);
-    work_ = fs::canonical(work_);
+    ProgramFolderTest::SetUp();
     // Two waterbodies and every count above 0; no contour output, so the run
     // ends after the set-up.
     restart_case_ = full_case(2);
@@ -37,10 +30,6 @@ class RestartRun : public testing::Test {
     restart_case_.restart_file = "rsi.npt";
     write_control_file((work_ / "vn_con.npt").string(), restart_case_);
     setup_files::write_case_side_files(restart_case_, work_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   // A restart file for the case's dimensions: every value its own, the schedule
@@ -73,13 +62,12 @@ class RestartRun : public testing::Test {
   }
 
   CaseDescription restart_case_;
-  fs::path root_, work_, capture_;
 };
 
 TEST_F(RestartRun, MissingRestartFileEndsTheRunBeforeTheLogsExist) {
-  const ProgramRun run = run_program(POSTPROCESSOR_EXE, work_, capture_);
-  EXPECT_EQ(run.exit_status, 29);
-  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+  const ProgramRun result = run();
+  EXPECT_EQ(result.exit_status, 29);
+  EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
             "runlib: severe (29): file not found, unit 11, file " + (work_ / "rsi.npt").string());
   EXPECT_FALSE(fs::exists(work_ / "vn.err"));
   EXPECT_FALSE(fs::exists(work_ / "vn.wrn"));
@@ -87,9 +75,9 @@ TEST_F(RestartRun, MissingRestartFileEndsTheRunBeforeTheLogsExist) {
 
 TEST_F(RestartRun, RestartFileOfTheCaseCompletesTheSetUp) {
   write_restart_file_of_case();
-  const ProgramRun run = run_program(POSTPROCESSOR_EXE, work_, capture_);
-  EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  const ProgramRun result = run();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
   EXPECT_TRUE(fs::exists(work_ / "vn.err"));
   EXPECT_TRUE(fs::exists(work_ / "vn.wrn"));
 }
@@ -99,9 +87,9 @@ TEST_F(RestartRun, RestartFileCutShortEndsTheRun) {
   const std::string text = setup_files::read_whole_file(work_ / "rsi.npt");
   // Cut at a line end halfway through, so that no value is cut in two.
   setup_files::write_whole_file(work_ / "rsi.npt", text.substr(0, text.rfind('\n', text.size() / 2) + 1));
-  const ProgramRun run = run_program(POSTPROCESSOR_EXE, work_, capture_);
-  EXPECT_EQ(run.exit_status, 24);
-  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+  const ProgramRun result = run();
+  EXPECT_EQ(result.exit_status, 24);
+  EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
             "runlib: severe (24): end-of-file during read, unit 11, file " + (work_ / "rsi.npt").string());
 }
 

@@ -15,31 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SetUpRun : public testing::Test {
+class SetUpRun : public ProgramFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "set-up-run-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    work_ = root_ / "case";
-    capture_ = root_ / "capture";
-    fs::create_directory(work_);
-    fs::create_directory(capture_);
-    work_ = fs::canonical(work_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
 
   // Writes the control file and the side files of `c`.
   void write_case(const CaseDescription& c) {
     write_control_file((work_ / "vn_con.npt").string(), c);
     setup_files::write_case_side_files(c, work_);
   }
-  ProgramRun run() { return run_program(POSTPROCESSOR_EXE, work_, capture_); }
 
-  fs::path root_, work_, capture_;
 };
 
 CaseDescription two_waterbody_case() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/postprocessor_main.h"
 #include "init/init_scalars.h"
 #include "input/card_scalars.h"
 #include "observed/observed_data.h"
@@ -125,20 +126,9 @@ inline test_support::ContourCase case_for_model(const std::vector<test_support::
 // The record loop of the program entry, without the set-up and the run end;
 // returns the number of zones.
 inline INTEGER run_post_processing() {
-  LOGICAL first_call = true;
-  LOGICAL end_of_contour = false;
-  read_contour_record(first_call, end_of_contour, 0);
-  INTEGER record_number = 1;
-  for (;;) {
-    read_contour_record(first_call, end_of_contour, record_number);
-    if (end_of_contour) break;
-    write_plot_files(record_number, false);
-    ++record_number;
-  }
-  write_plot_files(record_number, true);
-  write_plot_macros(record_number - 1);
+  const INTEGER zones = process_contour_records();
   disconnect_all_units();
-  return record_number - 1;
+  return zones;
 }
 
 // The lines of a file, each with its CR LF cut off.

@@ -72,33 +72,17 @@ ContourCase contour_case_for(const CaseDescription& c, int records) {
   return k;
 }
 
-class ProgramRunTest : public testing::Test {
+class ProgramRunTest : public ProgramFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "postproc-run-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    work_ = root_ / "case";
-    capture_ = root_ / "capture";
-    fs::create_directory(work_);
-    fs::create_directory(capture_);
-    work_ = fs::canonical(work_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
 
   void write_case(const CaseDescription& c) {
     write_control_file((work_ / "vn_con.npt").string(), c);
     setup_files::write_case_side_files(c, work_);
   }
-  ProgramRun run() { return run_program(POSTPROCESSOR_EXE, work_, capture_); }
   std::vector<std::string> lines(const char* name) {
     return test_support::split_lines(test_support::read_text_file((work_ / name).string()));
   }
 
-  fs::path root_, work_, capture_;
 };
 
 TEST_F(ProgramRunTest, ThreeRecordsWriteAllTenFiles) {
