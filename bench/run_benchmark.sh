@@ -17,6 +17,7 @@
 #                                          SIZES="medium" runs one case only
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/install_missing.sh
 root="$(pwd)"
 folder="$(realpath -m "${1:-/tmp/postprocessor-bench}")"
 repeat="${REPEAT:-3}"
@@ -30,15 +31,7 @@ ensure_tools() {
   command -v gfortran >/dev/null 2>&1 || missing+=(gfortran)
   [ -x /usr/bin/time ] || missing+=(time)
   [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "installing ${missing[*]}"
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || { echo "missing ${missing[*]}: install them as root" >&2; exit 1; }
-    sudo=(sudo)
-  fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  install_missing "${missing[@]}"
 }
 
 ensure_tools
