@@ -15,7 +15,7 @@
 #include "fuzz/isolated_run.h"
 #include "init/init_scalars.h"
 #include "state/model_state.h"
-#include "tests/app/runnable_case.h"
+#include "tests/support/runnable_case.h"
 #include "tests/support/observed_writer.h"
 #include "tests/support/setup_file_writer.h"
 #include "textio/failure.h"

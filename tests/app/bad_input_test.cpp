@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/run_program.h"
-#include "tests/app/runnable_case.h"
+#include "tests/support/runnable_case.h"
 #include "tests/support/contour_writer.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "tests/app/run_program.h"
 #include "tests/support/case_writer.h"
+#include "tests/support/runnable_case.h"
 #include "tests/support/contour_writer.h"
 #include "tests/support/observed_writer.h"
 #include "tests/support/setup_file_writer.h"
@@ -40,38 +41,6 @@ CaseDescription run_case() {
   return c;
 }
 
-// The contour file of a case: the branches of waterbody 1 as the case lays them
-// out, bottom layer 5 everywhere, the case's active constituents, `records`
-// daily records from day 60.5 with surface layer 2.
-ContourCase contour_case_for(const CaseDescription& c, int records) {
-  ContourCase k;
-  k.segment_count = c.segment_count;
-  k.layer_count = c.layer_count;
-  k.waterbody_count = c.waterbody_count;
-  const CaseWaterbody& w = c.waterbodies[0];
-  for (int jb = w.first_branch; jb <= w.last_branch; ++jb)
-    k.branches.push_back({c.branches[std::size_t(jb - 1)].upstream_segment,
-                          c.branches[std::size_t(jb - 1)].downstream_segment});
-  k.bottom_layer.assign(std::size_t(c.segment_count), c.layer_count - 1);
-  k.segment_length.assign(std::size_t(c.segment_count), 1000.0f);
-  k.layer_thickness.assign(std::size_t(c.layer_count * c.waterbody_count), 1.0f);
-  if (c.constituents_on)
-    for (int jc = 1; jc <= c.constituent_count(); ++jc)
-      if (c.constituent_is_active(jc)) {
-        k.active_constituents.push_back(jc);
-        if (c.constituent_output_is_on(jc)) k.output_constituents.push_back(jc);
-      }
-  for (int r = 0; r < records; ++r) {
-    ContourRecord record;
-    record.day = 60.5f + float(r);
-    record.month = "    March";
-    record.day_of_month = 1 + r;
-    record.year = 1995;
-    k.records.push_back(record);
-  }
-  return k;
-}
-
 class ProgramRunTest : public ProgramFolderTest {
  protected:
 
@@ -88,7 +57,7 @@ class ProgramRunTest : public ProgramFolderTest {
 TEST_F(ProgramRunTest, ThreeRecordsWriteAllTenFiles) {
   const CaseDescription c = run_case();
   write_case(c);
-  const ContourCase contour = contour_case_for(c, 3);
+  const ContourCase contour = runnable_contour(c, 3);
   test_support::write_contour_file((work_ / "cpl.opt").string(), contour);
   test_support::write_observed_file((work_ / "pnv95.dat").string(),
                                     test_support::plausible_observations(60.0f, 63.0f, 0.25f));
@@ -151,7 +120,7 @@ TEST_P(PartialRuns, WriteOnlyWhatTheyReach) {
   p.describe(c);
   write_case(c);
   if (p.records >= 0) {
-    std::string text = test_support::contour_file_text(contour_case_for(c, p.records));
+    std::string text = test_support::contour_file_text(runnable_contour(c, p.records));
     if (p.change) text = p.change(text);
     test_support::write_text_file((work_ / "cpl.opt").string(), text);
   }

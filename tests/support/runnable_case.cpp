@@ -1,4 +1,4 @@
-#include "tests/app/runnable_case.h"
+#include "tests/support/runnable_case.h"
 
 #include "tests/support/fresh_model_state.h"
 #include "tests/support/observed_writer.h"
