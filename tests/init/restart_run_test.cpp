@@ -12,6 +12,7 @@
 #include "tests/support/case_writer.h"
 #include "tests/support/fresh_model_state.h"
 #include "tests/support/restart_writer.h"
+#include "tests/support/runnable_case.h"
 #include "tests/support/setup_file_writer.h"
 
 namespace {
@@ -35,26 +36,7 @@ class RestartRun : public ProgramFolderTest {
   // A restart file for the case's dimensions: every value its own, the schedule
   // position and the surface layers where a model run would leave them.
   void write_restart_file_of_case() {
-    ModelDimensions d;
-    d.waterbodies = restart_case_.waterbody_count;
-    d.branches = restart_case_.branch_count;
-    d.segments = restart_case_.segment_count;
-    d.layers = restart_case_.layer_count;
-    d.tributaries = restart_case_.tributary_count;
-    d.structure_max = restart_case_.branch_structure_max;
-    d.barriers = restart_case_.interior_barrier_count;
-    d.withdrawals = restart_case_.withdrawal_count;
-    d.connections_a = restart_case_.connection_a_count;
-    d.connections_b = restart_case_.connection_b_count;
-    d.connections_c = restart_case_.connection_c_count;
-    d.connections_d = restart_case_.connection_d_count;
-    d.generic = restart_case_.generic_constituent_count;
-    d.solids = restart_case_.suspended_solids_count;
-    d.algal = restart_case_.algal_group_count;
-    d.epiphyton = restart_case_.epiphyton_group_count;
-    d.cbod = restart_case_.cbod_group_count;
-    d.output_dates = restart_case_.output_date_max;
-    build_fresh_model_state(d);
+    build_fresh_model_state(dimensions_of(restart_case_));
     fill_restart_items_with_pattern();
     time_step_index = 1;
     segment_top_layer.fill(2);

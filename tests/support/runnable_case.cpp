@@ -47,7 +47,7 @@ test_support::ContourCase runnable_contour(const CaseDescription& c, int records
   return k;
 }
 
-std::string restart_file_text_for(const CaseDescription& c) {
+ModelDimensions dimensions_of(const CaseDescription& c) {
   ModelDimensions d;
   d.waterbodies = c.waterbody_count;
   d.branches = c.branch_count;
@@ -67,7 +67,11 @@ std::string restart_file_text_for(const CaseDescription& c) {
   d.epiphyton = c.epiphyton_group_count;
   d.cbod = c.cbod_group_count;
   d.output_dates = c.output_date_max;
-  build_fresh_model_state(d);
+  return d;
+}
+
+std::string restart_file_text_for(const CaseDescription& c) {
+  build_fresh_model_state(dimensions_of(c));
   fill_restart_items_with_pattern();
   return restart_file_text(restart_record_values());
 }

@@ -9,6 +9,7 @@
 
 #include "tests/support/case_writer.h"
 #include "tests/support/contour_writer.h"
+#include "tests/support/fresh_model_state.h"
 
 // One waterbody, one branch from segment 2 to 11 of 12, 6 layers, constituents
 // on (one generic and one suspended-solids group: 16 constituents, every one
@@ -23,6 +24,9 @@ test_support::ContourCase runnable_contour(const CaseDescription& c, int records
 
 // Writes every input file of the case into `folder`.
 void write_runnable_case(const std::filesystem::path& folder, const CaseDescription& c, int records = 3);
+
+// The dimensions of a case, to build a model state of its shape.
+ModelDimensions dimensions_of(const CaseDescription& c);
 
 // The restart file of a case, its records sized by the case's dimensions.
 std::string restart_file_text_for(const CaseDescription& c);
