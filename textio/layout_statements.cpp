@@ -35,9 +35,26 @@ struct ItemCursor {
   }
 };
 
-struct GroupFrame {
-  std::int32_t begin;  // index of the group_begin step
-  std::int32_t left;   // passes still to make, this one included
+// The open repeat groups of a statement's walk through its layout steps.
+struct GroupStack {
+  struct Frame {
+    std::int32_t begin;  // index of the group_begin step
+    std::int32_t left;   // passes still to make, this one included
+  };
+  Frame frames[max_group_depth];
+  int depth = 0;
+
+  // At a group_begin step `i` of `repeat` passes: the step to go on with.
+  std::int32_t enter(std::int32_t i, std::int32_t repeat) {
+    frames[depth++] = {i, repeat};
+    return i + 1;
+  }
+  // At a group_end step `i`: back to the group's first step for another pass, or on.
+  std::int32_t leave(std::int32_t i) {
+    if (--frames[depth - 1].left > 0) return frames[depth - 1].begin + 1;
+    --depth;
+    return i + 1;
+  }
 };
 
 bool kinds_meet(StepKind descriptor, ItemKind item) {
@@ -102,8 +119,7 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
   std::int64_t position = 0;  // column - 1; may lie past the record end
   const LayoutStep* const steps = layout.steps.data();
   const std::int32_t step_count = std::int32_t(layout.steps.size());
-  GroupFrame groups[max_group_depth];
-  int depth = 0;
+  GroupStack groups;
   std::int32_t i = 0;
 
   const PlannedField* const plan = layout.record_plan.data();
@@ -116,13 +132,13 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
       if (!next_record()) return stop(StatementOutcome::end_of_file);
       position = 0;
       i = layout.reversion_step;
-      depth = 0;
+      groups.depth = 0;
       continue;
     }
 
     // A pass from the reversion point at column 1 of a record without commas:
     // the fields' columns are known, no step needs a walk.
-    if (i == layout.reversion_step && position == 0 && depth == 0 && plan_size > 0 && !record_has_comma) {
+    if (i == layout.reversion_step && position == 0 && groups.depth == 0 && plan_size > 0 && !record_has_comma) {
       std::int64_t j = 0;
       while (j < plan_size) {
         if (items.done()) return stop(StatementOutcome::complete);
@@ -184,16 +200,10 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
     const LayoutStep& s = steps[i];
     switch (s.kind) {
       case StepKind::group_begin:
-        groups[depth++] = {i, s.repeat};
-        ++i;
+        i = groups.enter(i, s.repeat);
         continue;
       case StepKind::group_end:
-        if (--groups[depth - 1].left > 0) {
-          i = groups[depth - 1].begin + 1;
-        } else {
-          --depth;
-          ++i;
-        }
+        i = groups.leave(i);
         continue;
       case StepKind::skip:
         position += s.width;
@@ -408,8 +418,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
 
   const LayoutStep* const steps = layout.steps.data();
   const std::int32_t step_count = std::int32_t(layout.steps.size());
-  GroupFrame groups[max_group_depth];
-  int depth = 0;
+  GroupStack groups;
   std::int32_t i = 0;
 
   for (;;) {
@@ -421,22 +430,16 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
       }
       emit();
       i = layout.reversion_step;
-      depth = 0;
+      groups.depth = 0;
       continue;
     }
     const LayoutStep& s = steps[i];
     switch (s.kind) {
       case StepKind::group_begin:
-        groups[depth++] = {i, s.repeat};
-        ++i;
+        i = groups.enter(i, s.repeat);
         continue;
       case StepKind::group_end:
-        if (--groups[depth - 1].left > 0) {
-          i = groups[depth - 1].begin + 1;
-        } else {
-          --depth;
-          ++i;
-        }
+        i = groups.leave(i);
         continue;
       case StepKind::skip:
         record.position += s.width;
