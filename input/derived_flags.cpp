@@ -6,6 +6,7 @@
 #include "app/set_up_steps.h"
 #include "init/init_scalars.h"
 #include "input/card_scalars.h"
+#include "input/constituent_active.h"
 #include "input/control_value_range.h"
 #include "input/flag_scalars.h"
 #include "input/keyword.h"
@@ -13,13 +14,9 @@
 
 namespace {
 
-bool active(INTEGER jc) {
-  return jc >= 1 && jc <= constituent_count && constituent_active_option(jc) == keyword_on;
-}
-
 bool any_active(INTEGER first, INTEGER last) {
   for (INTEGER jc = first; jc <= last; ++jc)
-    if (active(jc)) return true;
+    if (constituent_active(jc)) return true;
   return false;
 }
 
@@ -68,7 +65,7 @@ void derive_constituent_flags() {
   solids_active = any_active(solids_first_index, solids_last_index);
   water_quality_active = any_active(solids_first_index, constituent_count);
   for (INTEGER j = 1; j <= algal_group_count; ++j)
-    algal_group_on(j) = algal_group_option == keyword_on && active(algae_first_index + j - 1);
+    algal_group_on(j) = algal_group_option == keyword_on && constituent_active(algae_first_index + j - 1);
   for (INTEGER jw = 1; jw <= waterbody_count; ++jw)
     for (INTEGER jc = 1; jc <= constituent_count; ++jc)
       constituent_output_on(jc, jw) = constituent_output_switch(jc, jw) == keyword_on;

@@ -6,6 +6,7 @@
 
 #include "app/set_up_steps.h"
 #include "input/card_scalars.h"
+#include "input/constituent_active.h"
 #include "input/flag_scalars.h"
 #include "input/keyword.h"
 #include "state/model_state.h"
@@ -25,10 +26,6 @@ void differ_from_down(Array<LOGICAL>& flag, const Array<TEXT<8>>& field) {
   for (std::int64_t e = 0; e < n; ++e) flag.data()[e] = !(field.data()[e] == keyword_down);
 }
 
-bool active(INTEGER jc) {
-  return jc >= 1 && jc <= constituent_count && constituent_active_option(jc) == keyword_on;
-}
-
 void set_presence_flags() {
   interior_barriers_present = interior_barrier_count > 0;
   connection_a_present = connection_a_count > 0;
@@ -42,7 +39,7 @@ void set_presence_flags() {
 void set_waterbody_card_flags() {
   match_keyword(c11_switch_1_on, c11_switch_1, keyword_on);
   match_keyword(c11_switch_2_on, c11_switch_2, keyword_on);
-  const bool salinity_modelled = constituents_on && active(1);
+  const bool salinity_modelled = constituents_on && constituent_active(1);
   match_keyword(fresh_option, fresh_salt_keyword, keyword_fresh, salinity_modelled);
   match_keyword(salt_option, fresh_salt_keyword, keyword_salt, salinity_modelled);
   match_keyword(c15_switch_1_on, c15_switch_1, keyword_on);
@@ -108,8 +105,8 @@ void set_output_flags() {
 }
 
 void set_constituent_flags() {
-  do_active = constituents_on && active(do_index);
-  solids_active = constituents_on && active(solids_first_index);
+  do_active = constituents_on && constituent_active(do_index);
+  solids_active = constituents_on && constituent_active(solids_first_index);
   bool any_on = false;
   for (const TEXT<8>& option : derived_output_option) any_on = any_on || option == keyword_on;
   any_derived_output_on = constituents_on && any_on;
@@ -120,9 +117,9 @@ void set_constituent_flags() {
   match_keyword(epiphyton_switch_a_on, epiphyton_switch_a, keyword_on, constituents_on);
   match_keyword(epiphyton_switch_b_on, epiphyton_switch_b, keyword_on, constituents_on);
   match_keyword(c139_switch_1_on, c139_switch_1, keyword_on, constituents_on);
-  match_keyword(c139_switch_2_on, c139_switch_2, keyword_on, constituents_on && active(do_index));
+  match_keyword(c139_switch_2_on, c139_switch_2, keyword_on, constituents_on && constituent_active(do_index));
   for (INTEGER jc = 1; jc <= constituent_count; ++jc)
-    constituent_graph_on(jc) = constituents_on && active(jc) && constituent_graph_option(jc) == keyword_on;
+    constituent_graph_on(jc) = constituents_on && constituent_active(jc) && constituent_graph_option(jc) == keyword_on;
   match_keyword(hydro_graph_on, hydro_graph_option, keyword_on);
   match_keyword(derived_graph_on, derived_graph_option, keyword_on, constituents_on);
 }
