@@ -117,10 +117,20 @@ void write_all(const std::string& text) {
   write_all(text);
   // Every record written so far is already in its file; closing loses nothing.
   disconnect_all_units();
-  std::_Exit(number & 0xff);
+  end_run(number & 0xff);
 }
 
+RunEnd installed_run_end = nullptr;
+
 }  // namespace
+
+void set_run_end(RunEnd end) { installed_run_end = end; }
+
+void end_run(int status) {
+  if (installed_run_end != nullptr) installed_run_end(status);
+  if (status == 0) std::exit(0);
+  std::_Exit(status);
+}
 
 void report_failure(int number, int unit, std::string_view detail) {
   report(number, unit, unit == no_unit ? std::string() : unit_file_name(unit), detail);

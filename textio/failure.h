@@ -30,6 +30,15 @@ inline constexpr int no_unit = -1;
 // closes every connected unit and ends the process. `detail` may be empty.
 [[noreturn]] void report_failure(int number, int unit = no_unit, std::string_view detail = {});
 
+// How a run ends once its units are closed: by default the process ends with
+// `status` (std::exit for 0, so that a normal end runs its exit handlers, and
+// std::_Exit for a failure). A harness that runs the program inside its own
+// process installs an end of its own that never returns to the caller (it
+// unwinds back to the harness); nullptr restores the default.
+using RunEnd = void (*)(int status);
+void set_run_end(RunEnd end);
+[[noreturn]] void end_run(int status);
+
 // As report_failure, for a unit whose file is known by name only (used when the
 // value came from a file that is no longer connected, such as the control file).
 [[noreturn]] void report_failure_for_file(int number, int unit, std::string_view full_path,

@@ -255,7 +255,7 @@ void disconnect_all_units() {
 
 void stop_run() {
   disconnect_all_units();
-  std::exit(0);
+  end_run(0);
 }
 
 bool unit_connected(int unit) { return find_connection(unit) != nullptr; }
