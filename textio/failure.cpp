@@ -4,11 +4,11 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "textio/unit_table.h"
 
@@ -42,64 +42,98 @@ constexpr CatalogueRow failure_catalogue[] = {
 // The traceback shows at most this many lines below its heading.
 constexpr int traceback_lines = 20;
 
-std::string fill_message(const char* pattern, int unit, std::string_view file) {
-  std::string text;
+// The whole report is formatted here and written with one call: the report may
+// be needed because memory has run out, so it allocates nothing. A path or a
+// detail too long for the room left is cut.
+constexpr std::size_t report_room = 16384;
+char report_text[report_room];
+
+class ReportText {
+ public:
+  void add(std::string_view text) {
+    const std::size_t room = report_room - length_;
+    const std::size_t n = text.size() < room ? text.size() : room;
+    std::memcpy(report_text + length_, text.data(), n);
+    length_ += n;
+  }
+  void add(char c) { add(std::string_view(&c, 1)); }
+  void add_decimal(int value) {
+    char digits[12];
+    int n = 0;
+    // In unsigned arithmetic, so that the most negative number has a magnitude.
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+      digits[n++] = char('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) add('-');
+    while (n > 0) add(digits[--n]);
+  }
+  // The text cut or padded with blanks to `width` characters.
+  void add_column(std::string_view text, std::size_t width) {
+    add(text.substr(0, width));
+    for (std::size_t n = text.size(); n < width; ++n) add(' ');
+  }
+  void add_hex16(std::uintptr_t value) {
+    for (int shift = 60; shift >= 0; shift -= 4) add("0123456789abcdef"[(value >> shift) & 0xf]);
+  }
+  std::string_view text() const { return {report_text, length_}; }
+
+ private:
+  std::size_t length_ = 0;
+};
+
+void add_message(ReportText& out, const char* pattern, int unit, std::string_view file) {
   for (const char* p = pattern; *p; ++p) {
     if (p[0] == '%' && p[1] == 'd') {
-      text += std::to_string(unit);
+      out.add_decimal(unit);
       ++p;
     } else if (p[0] == '%' && p[1] == 's') {
-      text += file;
+      out.add(file);
       ++p;
     } else {
-      text += *p;
+      out.add(*p);
     }
   }
-  return text;
 }
 
 // One traceback line: the image that holds the frame's code and its address;
 // routine names and lines are not known to a stripped program.
-std::string frame_line(void* pc) {
+void add_frame_line(ReportText& out, void* pc) {
   Dl_info info{};
   const char* image = "postprocessor";
   if (::dladdr(pc, &info) != 0 && info.dli_fname != nullptr && *info.dli_fname != '\0') {
     image = info.dli_fname;
     if (const char* slash = std::strrchr(image, '/')) image = slash + 1;
   }
-  char line[128];
-  std::snprintf(line, sizeof line, "%-18.18s %016llx  %-18s %-11s %s", image,
-                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(pc)), "Unknown",
-                "Unknown", "Unknown");
-  return line;
+  out.add_column(image, 18);
+  out.add(' ');
+  out.add_hex16(reinterpret_cast<std::uintptr_t>(pc));
+  out.add("  Unknown            Unknown     Unknown\n");
 }
 
 // `detail` (what was being read, and where) right below the report line, then
 // the heading and the routines active at the failure, innermost first.
-std::string traceback(std::string_view detail) {
-  std::string text;
+void add_traceback(ReportText& out, std::string_view detail) {
   if (!detail.empty()) {
-    text += detail;
-    text += '\n';
+    out.add(detail);
+    out.add('\n');
   }
-  text += "Image              PC                Routine            Line        Source\n";
+  out.add("Image              PC                Routine            Line        Source\n");
   int lines = 0;
   void* frames[traceback_lines + 3];
   const int count = ::backtrace(frames, traceback_lines + 3);
   // Frames 0 and 1 are this file's own routines.
-  for (int i = 2; i < count && lines < traceback_lines; ++i, ++lines) {
-    text += frame_line(frames[i]);
-    text += '\n';
-  }
-  if (lines == 0) text += "postprocessor      0000000000000000  Unknown            Unknown     Unknown\n";
-  return text;
+  for (int i = 2; i < count && lines < traceback_lines; ++i, ++lines) add_frame_line(out, frames[i]);
+  if (lines == 0) out.add("postprocessor      0000000000000000  Unknown            Unknown     Unknown\n");
 }
 
-void write_all(const std::string& text) {
+void write_all(std::string_view text) {
   const char* p = text.data();
   std::size_t left = text.size();
   while (left > 0) {
     const ssize_t n = ::write(STDERR_FILENO, p, left);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;  // standard error itself failed: nothing more can be said
     p += n;
     left -= std::size_t(n);
@@ -110,11 +144,15 @@ void write_all(const std::string& text) {
   const char* pattern = "unknown failure";
   for (const CatalogueRow& row : failure_catalogue)
     if (row.number == number) pattern = row.message;
-  std::string text = "runlib: severe (" + std::to_string(number) + "): " +
-                     fill_message(pattern, unit, file) + "\n";
-  text += traceback(detail);
+  ReportText out;
+  out.add("runlib: severe (");
+  out.add_decimal(number);
+  out.add("): ");
+  add_message(out, pattern, unit, file);
+  out.add('\n');
+  add_traceback(out, detail);
   std::fflush(stdout);
-  write_all(text);
+  write_all(out.text());
   // Every record written so far is already in its file; closing loses nothing.
   disconnect_all_units();
   end_run(number & 0xff);
@@ -133,7 +171,7 @@ void end_run(int status) {
 }
 
 void report_failure(int number, int unit, std::string_view detail) {
-  report(number, unit, unit == no_unit ? std::string() : unit_file_name(unit), detail);
+  report(number, unit, unit == no_unit ? std::string_view() : connected_file_name(unit), detail);
 }
 
 void report_failure_for_file(int number, int unit, std::string_view full_path, std::string_view detail) {

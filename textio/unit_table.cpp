@@ -44,8 +44,10 @@ struct UnitConnection {
   std::string out;
 };
 
-// At most one connection per unit number; any number of 0 or more.
-std::unordered_map<int, std::unique_ptr<UnitConnection>> unit_table;
+// At most one connection per unit number; any number of 0 or more. Built before
+// every other static object: the failure report closes the units, and it can be
+// reached while other static objects are built (an allocation failing there).
+__attribute__((init_priority(101))) std::unordered_map<int, std::unique_ptr<UnitConnection>> unit_table;
 // Consecutive records nearly always go to the same unit.
 UnitConnection* last_found = nullptr;
 
@@ -260,9 +262,11 @@ void stop_run() {
 
 bool unit_connected(int unit) { return find_connection(unit) != nullptr; }
 
-std::string unit_file_name(int unit) {
+std::string unit_file_name(int unit) { return std::string(connected_file_name(unit)); }
+
+std::string_view connected_file_name(int unit) {
   const UnitConnection* c = find_connection(unit);
-  return c == nullptr ? std::string() : c->file_name;
+  return c == nullptr ? std::string_view() : std::string_view(c->file_name);
 }
 
 bool read_record(int unit, std::string_view& record) {

@@ -16,6 +16,9 @@ void disconnect_all_units();
 bool unit_connected(int unit);
 // The full path of the unit's file, or empty when the unit is not connected.
 std::string unit_file_name(int unit);
+// The same without a copy, valid until the unit is disconnected (the failure
+// report, which may not allocate, reads it).
+std::string_view connected_file_name(int unit);
 // The full path that `name` would be connected under (blanks removed, resolved
 // against the current folder).
 std::string resolve_file_name(std::string_view name);

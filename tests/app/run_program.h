@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 struct ProgramRun {
   int exit_status = -1;  // -1 when the process did not exit normally
+  int signal = 0;        // the signal that ended it, if one did
   std::string out;
   std::string err;
 };
@@ -24,8 +26,11 @@ inline std::string whole_file(const std::filesystem::path& path) {
 
 // `capture_folder` receives the two output files; it must not be `work_folder`,
 // so that the program's own folder holds only what the program made.
+// `in_child`, when given, runs in the child just before the program starts
+// (to set a resource limit, say).
 inline ProgramRun run_program(const std::string& program, const std::filesystem::path& work_folder,
-                              const std::filesystem::path& capture_folder) {
+                              const std::filesystem::path& capture_folder,
+                              const std::function<void()>& in_child = {}) {
   const std::string out_path = (capture_folder / "stdout").string();
   const std::string err_path = (capture_folder / "stderr").string();
   const pid_t child = ::fork();
@@ -39,13 +44,16 @@ inline ProgramRun run_program(const std::string& program, const std::filesystem:
     ::close(err);
     const int no_input = ::open("/dev/null", O_RDONLY);
     if (no_input >= 0) ::dup2(no_input, 0);
+    if (in_child) in_child();
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   ProgramRun run;
   int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-    run.exit_status = WEXITSTATUS(status);
+  if (child > 0 && ::waitpid(child, &status, 0) == child) {
+    if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  }
   run.out = whole_file(out_path);
   run.err = whole_file(err_path);
   return run;
