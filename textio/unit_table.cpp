@@ -303,16 +303,32 @@ bool read_record(int unit, std::string_view& record) {
 
 namespace {
 
-// Writes `length` bytes that end in the record's CR LF, in one platform write.
-void write_line(UnitConnection& c, int unit, const char* p, std::size_t left) {
-  while (left > 0) {  // one write; more only when the platform takes part of it
-    const ssize_t n = ::write(c.fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      report_failure(failure_write, unit);
+// A record that cannot be written whole leaves nothing of itself: the file is
+// cut back to where the record began, the end of the last complete record, so
+// that a reader never meets a torn last line. `written` bytes of the record are
+// in the file already. Only a regular file can be cut; a record written in part
+// to a pipe or a device stays as it is.
+[[noreturn]] void fail_record(UnitConnection& c, int unit, std::size_t written) {
+  if (written > 0 && c.regular_file) {
+    const off_t end = ::lseek(c.fd, 0, SEEK_CUR);
+    if (end >= off_t(written)) {
+      while (::ftruncate(c.fd, end - off_t(written)) != 0 && errno == EINTR) {
+      }
     }
-    p += n;
-    left -= std::size_t(n);
+  }
+  report_failure(failure_write, unit);
+}
+
+// Writes `length` bytes that end in the record's CR LF, in one platform write.
+void write_line(UnitConnection& c, int unit, const char* p, std::size_t length) {
+  std::size_t written = 0;
+  while (written < length) {  // one write; more only when the platform takes part of it
+    const ssize_t n = ::write(c.fd, p + written, length - written);
+    if (n < 0 && errno == EINTR) continue;
+    // A full disk or a file-size limit: the write fails, or takes part of the
+    // record and the next attempt fails. No progress at all counts as failing.
+    if (n <= 0) fail_record(c, unit, written);
+    written += std::size_t(n);
   }
 
   if (c.cut_after_next_write) {

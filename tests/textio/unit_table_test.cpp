@@ -1,8 +1,10 @@
 #include "textio/unit_table.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -304,6 +306,60 @@ TEST_F(UnitTable, PlatformReadAndWriteFailures) {
   };
   EXPECT_EXIT(read_unreadable(), ExitedWithCode(39),
               begins_with("runlib: severe (39): error during read, unit 46, file /proc/self/mem\n"));
+}
+
+struct CutRecordCase {
+  const char* what;
+  std::string former;     // the file's contents before it is connected
+  rlim_t size_limit;      // the file may grow to this size
+  bool with_room;         // the record is written where it stands
+  std::string kept;       // what the file holds after the failure
+};
+
+TEST_F(UnitTable, ARecordThatCannotBeWrittenWholeLeavesNothingOfItself) {
+  // Records "first" and "second" fit; "third record" meets the limit. A file-size
+  // limit makes the platform take part of a record and refuse the rest, as a
+  // full disk does.
+  const CutRecordCase cases[] = {
+      {"limit inside the record", "", 20, false, "first\r\nsecond\r\n"},
+      {"limit one byte into the record", "", 16, false, "first\r\nsecond\r\n"},
+      {"limit at the record's start", "", 15, false, "first\r\nsecond\r\n"},
+      {"limit at its last byte, written in place", "", 28, true, "first\r\nsecond\r\n"},
+      {"former contents longer than the records", std::string(40, 'x') + "\r\n", 20, false,
+       "first\r\nsecond\r\n"},
+  };
+  for (const CutRecordCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file("cpl.dat", c.former);
+    auto write_past_the_limit = [&c] {
+      connect_unit(21, "cpl.dat", "unknown");
+      write_record(21, "first");
+      write_record(21, "second");
+      const rlimit limit{c.size_limit, c.size_limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _Exit(97);
+      std::signal(SIGXFSZ, SIG_IGN);
+      char record[] = "third record..";
+      if (c.with_room)
+        write_record_with_room(21, record, 12);
+      else
+        write_record(21, "third record");
+    };
+    // The limit binds the report's own output as well: only the status is checked.
+    EXPECT_EXIT(write_past_the_limit(), ExitedWithCode(38), "");
+    EXPECT_EQ(read_file("cpl.dat"), c.kept);
+  }
+  // The first record after connecting, when the platform takes part of it:
+  // the file is cut back to where it began, former contents included.
+  write_file("cpl.dat", std::string(40, 'x') + "\r\n");
+  auto first_record_torn = [] {
+    connect_unit(21, "cpl.dat", "unknown");
+    const rlimit limit{5, 5};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _Exit(97);
+    std::signal(SIGXFSZ, SIG_IGN);
+    write_record(21, "first");
+  };
+  EXPECT_EXIT(first_record_torn(), ExitedWithCode(38), "");
+  EXPECT_EQ(read_file("cpl.dat"), "");
 }
 
 TEST_F(UnitTable, RecordsOnAnUnconnectedUnitEndTheRun) {
