@@ -1,15 +1,35 @@
 // On a restart, the saved model state comes back from the model's restart file:
 // eleven free-form records, each starting on a new line, whose lengths follow
 // from the dimensions of this run's control file. Every value read replaces the
-// one held before; nothing is validated here.
+// one held before. The one value checked is the surface layer of each segment,
+// which later steps use as a layer index: a layer number past the grid's last
+// layer ends the run before any step uses it.
+#include <string>
+
 #include "app/set_up_steps.h"
 #include "init/init_scalars.h"
 #include "input/card_scalars.h"
 #include "input/flag_scalars.h"
 #include "state/model_state.h"
 #include "state/slice_views.h"
+#include "textio/failure.h"
 #include "textio/free_form.h"
 #include "textio/unit_table.h"
+
+namespace {
+
+// A surface layer below 1 or at the last layer is handled where it is used; one
+// past the last layer has no cell at all.
+void check_restored_surface_layers(int unit) {
+  for (INTEGER i = 1; i <= segment_count; ++i)
+    if (segment_top_layer(i) > layer_count)
+      report_failure(failure_out_of_range, unit,
+                     "restart file record 9: surface layer " + std::to_string(segment_top_layer(i)) +
+                         " of segment " + std::to_string(i) + " exceeds " + std::to_string(layer_count) +
+                         " layers");
+}
+
+}  // namespace
 
 void read_restart_file() {
   if (!restart_in) return;
@@ -55,6 +75,7 @@ void read_restart_file() {
                         items(segment_initial_surface_elevation)});
   read_free_form(unit, {items(waterbody_surface_layer), items(segment_top_layer),
                         items(segment_integer_state)});
+  check_restored_surface_layers(unit);
   read_free_form(unit, {items(segment_flag_state), items(segment_state_2)});
   // 11: the cell fields; the three hydrodynamic planes and the temperature each
   // take one whole plane of their field, the other planes keep their values

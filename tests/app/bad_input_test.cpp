@@ -21,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/run_program.h"
-#include "tests/support/runnable_case.h"
+#include "state/model_state.h"
 #include "tests/support/contour_writer.h"
+#include "tests/support/restart_writer.h"
+#include "tests/support/runnable_case.h"
 
 namespace {
 
@@ -273,6 +275,15 @@ const BadInput bad_inputs[] = {
      "rsi.npt", plot_keeps_former},
     {"restart_integer_too_large", true, nullptr, first_value_becomes("rsi.npt", "99999999999"), 64, restart_unit,
      "rsi.npt", plot_keeps_former},
+    {"restart_surface_layer_beyond_grid", true, nullptr,
+     [](const fs::path& folder) {
+       const CaseDescription c = runnable_case(true);
+       build_fresh_model_state(dimensions_of(c));
+       fill_restart_items_with_pattern();
+       segment_top_layer(7) = c.layer_count + 1;
+       test_support::write_text_file((folder / "rsi.npt").string(), restart_file_text(restart_record_values()));
+     },
+     70, restart_unit, "rsi.npt", plot_keeps_former},
 
     // The contour output of waterbody 1: failures in the header keep the former
     // plot file; failures in record 2 leave zone 1 complete.

@@ -161,6 +161,36 @@ TEST_F(RestartFileTest, BadFilesEndTheRun) {
   }
 }
 
+TEST_F(RestartFileTest, SurfaceLayerPastTheLastLayerEndsTheRunNamingTheSegment) {
+  // several_of_everything() has 3 layers and 5 segments. Values below 1 and at
+  // the last layer are the later steps' to handle; past it there is no cell.
+  struct Case {
+    INTEGER segment;
+    INTEGER layer;
+    bool accepted;
+  };
+  const Case cases[] = {{4, 3, true}, {4, 0, true}, {2, -7, true}, {4, 4, false}, {1, 2147483647, false}, {5, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("segment " + std::to_string(c.segment) + ", layer " + std::to_string(c.layer));
+    make_fresh_model_state(several_of_everything());
+    fill_restart_items_with_pattern();
+    segment_top_layer(c.segment) = c.layer;
+    write_restart_file("restart.rso", {6, 0, false});
+    make_fresh_model_state(several_of_everything());
+    restart_in = true;
+    restart_input_file_name = "restart.rso";
+    if (c.accepted) {
+      read_restart_file();
+      EXPECT_EQ(segment_top_layer(c.segment), c.layer);
+      continue;
+    }
+    EXPECT_EXIT(read_restart_file(), testing::ExitedWithCode(70),
+                "^runlib: severe \\(70\\): value out of range, unit 11, file /.*/restart.rso\n"
+                "restart file record 9: surface layer " + std::to_string(c.layer) + " of segment " +
+                    std::to_string(c.segment) + " exceeds 3 layers\n");
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "init/init_scalars.h"
+#include "state/dimensions.h"
 #include "input/card_scalars.h"
 #include "state/model_state.h"
 
@@ -51,6 +52,17 @@ double pattern_value(std::int64_t a, std::int64_t n, bool runs) {
 }
 
 bool pattern_truth(std::int64_t a, std::int64_t n, bool runs) { return ((runs ? n / 3 : n) + a) % 2 == 0; }
+
+// The restored surface layers are layer indices, which the reader checks
+// against the grid: they run down from the last layer to 0, taking every
+// value the grid allows (0 and the last layer included).
+INTEGER pattern_integer(const RestartItem& item, std::int64_t a, std::int64_t n, bool runs) {
+  if (item.first == static_cast<void*>(segment_top_layer.data())) {
+    const std::int64_t m = runs ? n / 3 : n;
+    return INTEGER(layer_count - m % (std::int64_t(layer_count) + 1));
+  }
+  return INTEGER(pattern_value(a, n, runs));
+}
 
 }  // namespace
 
@@ -180,7 +192,7 @@ void fill_restart_items_with_pattern(bool runs) {
     for (const RestartItem& item : record) {
       for (std::int64_t n = 0; n < item.count; ++n) {
         if (item.kind == 'I')
-          static_cast<INTEGER*>(item.first)[n] = INTEGER(pattern_value(a, n, runs));
+          static_cast<INTEGER*>(item.first)[n] = pattern_integer(item, a, n, runs);
         else if (item.kind == 'R')
           static_cast<REAL*>(item.first)[n] = REAL(pattern_value(a, n, runs) + 0.25);
         else
@@ -200,7 +212,7 @@ std::string restart_items_pattern_mismatch(bool runs) {
         bool same = true;
         if (item.kind == 'I') {
           const INTEGER g = static_cast<INTEGER*>(item.first)[n];
-          const INTEGER w = INTEGER(pattern_value(a, n, runs));
+          const INTEGER w = pattern_integer(item, a, n, runs);
           same = g == w;
           got << g;
           want << w;

@@ -42,8 +42,10 @@ void write_restart_file(const std::string& path, const RestartWriteOptions& opti
 void write_text_file(const std::string& path, const std::string& text);
 
 // Gives value n (from 0) of item a (from 0) of every record a value of its own,
-// REAL values with a fraction, LOGICAL values alternating true and false. With
-// `runs`, every three neighbouring values of an item are equal.
+// REAL values with a fraction, LOGICAL values alternating true and false; the
+// surface layers of the segments, which must lie in the grid, run from the last
+// layer down to 0 and over again. With `runs`, every three neighbouring values
+// of an item are equal.
 void fill_restart_items_with_pattern(bool runs = false);
 // The first item value that differs from the pattern, as "name[n]: got x, want y";
 // empty when every value matches.
