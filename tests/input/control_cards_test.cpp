@@ -452,17 +452,17 @@ INSTANTIATE_TEST_SUITE_P(
                         c.branches[1].structure_count = 5;
                       },
                       "card C24: structure count 5 for branch 2 exceeds 3 rows"},
-        CountTooLarge{"time_steps", [](CaseDescription& c) { c.time_step_count = 15; },
-                      "card C08: time-step count 15 exceeds 14 rows"},
-        CountTooLarge{"contour_dates", [](CaseDescription& c) { c.waterbodies[1].date_count[5] = 20; },
-                      "card C80: date count 20 for waterbody 2 exceeds 14 rows"},
+        CountTooLarge{"time_steps", [](CaseDescription& c) { c.time_step_count = 21; },
+                      "card C08: time-step count 21 exceeds 20 rows"},
+        CountTooLarge{"contour_dates", [](CaseDescription& c) { c.waterbodies[1].date_count[5] = 21; },
+                      "card C80: date count 21 for waterbody 2 exceeds 20 rows"},
         CountTooLarge{"group_1_segments",
                       [](CaseDescription& c) { c.waterbodies[0].group1_segment_count = c.segment_count + 1; },
                       "card C64: segment count 37 for waterbody 1 exceeds 36 rows"},
         CountTooLarge{"card85_items", [](CaseDescription& c) { c.card85_item_count = c.segment_count * c.layer_count + 1; },
                       "card C88: item count 433 exceeds 432 rows"},
         CountTooLarge{"restart_dates", [](CaseDescription& c) { c.restart_date_count = 99; },
-                      "card C95: date count 99 exceeds 14 rows"}),
+                      "card C95: date count 99 exceeds 20 rows"}),
     [](const testing::TestParamInfo<CountTooLarge>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- grid check

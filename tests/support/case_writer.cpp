@@ -1058,20 +1058,25 @@ CaseDescription full_case(int waterbodies) {
   c.branch_count = 2 * waterbodies;
   c.segment_count = 8 * c.branch_count + 4;
   c.layer_count = 12;
-  c.tributary_count = 10;
-  c.branch_structure_max = 11;
-  c.interior_barrier_count = 2;
-  c.withdrawal_count = 3;
-  c.connection_a_count = 2;
+  // Every count that decides how many lines a card takes has a value of its
+  // own (for two waterbodies: also apart from the 2 waterbodies, 4 branches, 12
+  // layers and 36 segments, and from the fixed 15 hydrodynamic outputs and 23
+  // derived quantities), so that a card read over the wrong count misplaces
+  // every later card.
   c.connection_b_count = 1;
   c.connection_c_count = 3;
-  c.connection_d_count = 1;
-  c.generic_constituent_count = 2;
-  c.suspended_solids_count = 1;
-  c.algal_group_count = 3;
-  c.epiphyton_group_count = 2;
-  c.cbod_group_count = 1;
-  c.output_date_max = 14;
+  c.interior_barrier_count = 5;
+  c.withdrawal_count = 6;
+  c.connection_a_count = 7;
+  c.connection_d_count = 8;
+  c.tributary_count = 10;
+  c.branch_structure_max = 18;
+  c.generic_constituent_count = 19;
+  c.suspended_solids_count = 21;
+  c.algal_group_count = 22;
+  c.epiphyton_group_count = 24;
+  c.cbod_group_count = 25;
+  c.output_date_max = 20;
   c.time_step_count = 11;
   lay_out_grid(c);
   for (int jb = 1; jb <= c.branch_count; ++jb) {
@@ -1082,23 +1087,25 @@ CaseDescription full_case(int waterbodies) {
     r.field6 = 2 * jb;
     r.min_active_layers = 2 + jb % 3;
   }
+  // The date counts of the seven output groups differ from one another within
+  // each waterbody, and so do the segment and item counts of groups 1, 3 and 4.
   for (int jw = 1; jw <= c.waterbody_count; ++jw) {
     CaseWaterbody& r = c.waterbodies[std::size_t(jw - 1)];
     r.bottom_elevation = 200.0f + float(jw);
     r.contour_on = jw == 1;
-    for (int g = 0; g < output_group_count; ++g) r.date_count[g] = 1 + (g + jw) % 4;
+    for (int g = 0; g < output_group_count; ++g) r.date_count[g] = 1 + (g + jw) % 7;
     r.date_count[contour_output_group - 1] = 12;  // two lines
-    r.group1_segment_count = 10;
-    r.group3_item_count = 2;
-    r.group4_item_count = 3;
+    r.group1_segment_count = 9 + jw % 7;
+    r.group3_item_count = 7 + jw % 7;
+    r.group4_item_count = 12 + jw % 7;
   }
   c.c58_branch = 1;
   c.c58_layer = 3;
-  c.card85_date_count = 11;
-  c.card85_item_count = 10;
-  c.card90_date_count = 2;
-  c.card90_item_count = 3;
-  c.restart_date_count = 2;
+  c.card85_date_count = 13;
+  c.card85_item_count = 16;
+  c.card90_date_count = 9;
+  c.card90_item_count = 17;
+  c.restart_date_count = 14;
   c.constituents_on = true;
   c.constituent_active = {true, false, true};
   c.constituent_output = {true, true, false};
