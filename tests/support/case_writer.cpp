@@ -1087,6 +1087,13 @@ CaseDescription full_case(int waterbodies) {
     r.field6 = 2 * jb;
     r.min_active_layers = 2 + jb % 3;
   }
+  // The second branch of the last waterbody leaves from the middle of its first
+  // branch (card C12 field 3) instead of flowing into it.
+  if (c.waterbody_count >= 2) {
+    CaseBranch& leaving = c.branches[std::size_t(c.branch_count - 1)];
+    leaving.upstream_head_segment = leaving.downstream_head_segment;
+    leaving.downstream_head_segment = 0;
+  }
   // The date counts of the seven output groups differ from one another within
   // each waterbody, and so do the segment and item counts of groups 1, 3 and 4.
   for (int jw = 1; jw <= c.waterbody_count; ++jw) {

@@ -134,7 +134,9 @@ void lay_out_grid(CaseDescription& c);
 // A case with every count above 0: `waterbodies` waterbodies, two branches each,
 // every connection kind, tributaries, withdrawals, barriers, structures, every
 // constituent group and every date and item list in use, lists longer than one
-// line where it matters.
+// line where it matters; every count that decides a card's lines has its own
+// value. The second branch of a waterbody flows into its first branch, except
+// in the last of several waterbodies, where it leaves from it.
 CaseDescription full_case(int waterbodies = 2);
 
 // The example reservoir: one waterbody, one branch of 40 segments, 20 layers,
