@@ -196,16 +196,27 @@ struct CardLines {
 
 class LinesTaken : public testing::TestWithParam<CardLines> {};
 
-// The writer lays out each card as the card format says; the reader then reads
-// exactly these files (EveryField), so the counts hold for the reader as well.
+// The writer lays out each card as the card format says, and the reader takes
+// the same lines: every field from the card on lands where the writer put it,
+// so the card after it starts on the line the count gives.
 TEST_P(LinesTaken, ByTheCardFormat) {
   const CardLines& p = GetParam();
-  const ControlFile f = build_control_file(p.make());
+  CaseFolder folder;
+  const ControlFile f = write_control_file("vn_con.npt", p.make());
   const int card = std::atoi(p.card + 1);
   char next[16];
   std::snprintf(next, sizeof next, "C%02d", card + 1);
   const int end = card == 179 ? int(f.lines.size()) + 1 : f.card_line.at(next);
   EXPECT_EQ(end - f.card_line.at(p.card), p.lines);
+
+  read_case();
+  int fields_after = 0;
+  for (const WrittenField& w : f.fields) fields_after += w.line >= end ? 1 : 0;
+  if (card != 179) {
+    EXPECT_GT(fields_after, 0) << "no field after the card tells where the reader stands";
+  }
+  const std::vector<std::string> wrong = mismatched_fields(f);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " fields read wrong, the first: " << (wrong.empty() ? "" : wrong[0]);
 }
 
 CaseDescription with_ten_structures() {
