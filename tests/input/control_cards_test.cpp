@@ -177,6 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeCase{"negative_counts", case_with_negative_counts},
                     WholeCase{"full_lines", case_with_full_lines},
                     WholeCase{"example_reservoir", reservoir_case},
+                    WholeCase{"no_commas",
+                              [] {
+                                CaseDescription c = full_case(2);
+                                c.commas_in_noise = false;
+                                return c;
+                              }},
                     WholeCase{"lf_line_ends",
                               [] {
                                 CaseDescription c = full_case(2);
@@ -280,16 +286,27 @@ std::string as_real(const char* digits) { return real_shown(std::strtof(digits, 
 
 class FieldRule : public testing::TestWithParam<TypedField> {};
 
+// Once as written, and once with no comma in any line but the typed field's
+// own: the reader takes a comma-free record along a path of its own.
 TEST_P(FieldRule, ReadsAsTheCardFormatSays) {
   const TypedField& p = GetParam();
-  CaseFolder folder;
-  CaseDescription c = full_case(2);
-  c.field_text[p.key] = p.typed;
-  const ControlFile written = write_control_file("vn_con.npt", c);
-  read_case();
-  EXPECT_EQ(p.stored(), p.expected);
-  // The case writer follows the same rule for the typed text.
-  EXPECT_TRUE(mismatched_fields(written).empty());
+  for (const bool commas : {true, false}) {
+    SCOPED_TRACE(commas ? "commas in the other columns" : "no comma outside the typed field");
+    CaseFolder folder;
+    CaseDescription c = full_case(2);
+    c.field_text[p.key] = p.typed;
+    c.commas_in_noise = commas;
+    const ControlFile written = write_control_file("vn_con.npt", c);
+    int lines_with_commas = 0;
+    for (const std::string& l : written.lines) lines_with_commas += l.find(',') != std::string::npos ? 1 : 0;
+    if (!commas) {
+      EXPECT_EQ(lines_with_commas, std::string(p.typed).find(',') != std::string::npos ? 1 : 0);
+    }
+    read_case();
+    EXPECT_EQ(p.stored(), p.expected);
+    // The case writer follows the same rule for the typed text.
+    EXPECT_TRUE(mismatched_fields(written).empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

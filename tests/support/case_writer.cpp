@@ -146,8 +146,8 @@ class Builder {
     std::snprintf(name, sizeof name, "C%02d", number);
     card_name_ = name;
     out_.card_line[card_name_] = int(out_.lines.size()) + 1;
-    out_.lines.push_back("  7,7.5 -1 ON DOWN " + card_name_ + " opening line, never read 1,2,3");
-    out_.lines.push_back(card_name_ + "     FIELD1  FIELD2   12.5,x  99999999  heading text  ON  1.0E5");
+    out_.lines.push_back(noise("  7,7.5 -1 ON DOWN " + card_name_ + " opening line, never read 1,2,3"));
+    out_.lines.push_back(noise(card_name_ + "     FIELD1  FIELD2   12.5,x  99999999  heading text  ON  1.0E5"));
   }
 
   // A data line: `label` false for the lines that hold data from column 1.
@@ -158,7 +158,7 @@ class Builder {
     if (label) {
       char b[16];
       std::snprintf(b, sizeof b, "%-4.4s9,.x", card_name_.c_str());
-      line_ = fit(b, 8);
+      line_ = noise(fit(b, 8));
       line_.resize(8, ' ');
     } else {
       line_.clear();
@@ -168,7 +168,7 @@ class Builder {
   // The one data line of a card with nothing to read: any text may stand in it.
   void ignored_line() {
     begin_line();
-    line_ = "ign-line 1.5.5,abc  xx .. ON  -1,-1  ignored data line  12345678";
+    line_ = noise("ign-line 1.5.5,abc  xx .. ON  -1,-1  ignored data line  12345678");
     open_ = true;
     tail_ = false;
     finish_line();
@@ -198,7 +198,7 @@ class Builder {
     put(fit_left(typed, 72), t, text_read_as(typed, 72));
   }
   // Eight columns the reader passes over (the tenth-field gap is never needed).
-  void skipped_columns(const std::string& noise) { line_ += fit_left(noise, 8); }
+  void skipped_columns(const std::string& text) { line_ += fit_left(noise(text), 8); }
 
   // A list of n values, nine to a line, each line with its label (or from
   // column 1 when `label` is false); one ignored line when n is 0 and
@@ -233,7 +233,7 @@ class Builder {
   const std::string& card_name() const { return card_name_; }
   void finish_line() {
     if (!open_) return;
-    if (tail_) line_ += "  ~tail 9.9,ab 77 ON";  // columns after the last field read
+    if (tail_) line_ += noise("  ~tail 9.9,ab 77 ON");  // columns after the last field read
     out_.lines.push_back(line_);
     open_ = false;
     tail_ = true;
@@ -249,6 +249,15 @@ class Builder {
   bool open_ = false;
   bool tail_ = true;
   int field_ = 0;
+
+  // Text in columns the reader passes over; its commas become semicolons when
+  // the case asks for lines without commas.
+  std::string noise(std::string s) const {
+    if (!c_.commas_in_noise)
+      for (char& ch : s)
+        if (ch == ',') ch = ';';
+    return s;
+  }
 
   static std::string fit_left(std::string s, std::size_t width) {
     if (s.size() > width) s.resize(width);

@@ -117,6 +117,10 @@ struct CaseDescription {
 
   // Line ends of the written file: CR LF when true, LF otherwise.
   bool crlf_line_ends = true;
+  // Commas in the text of columns the reader passes over (labels, headings,
+  // ignored lines and columns); when false, the only commas of the file are
+  // those of `field_text`, so that lines are read as comma-free records.
+  bool commas_in_noise = true;
 
   // Values derived from the dimensions.
   INTEGER constituent_count() const;  // 14 + generic + solids + CBOD + algal (negatives as 0)
