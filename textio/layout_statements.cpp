@@ -424,14 +424,12 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
   for (;;) {
     if (i == step_count) {
       if (items.done()) return finish();
-      if (!layout.reversion_has_data) {
-        result.outcome = StatementOutcome::no_data_descriptor;
-        return result;
-      }
-      emit();
-      i = layout.reversion_step;
-      groups.depth = 0;
-      continue;
+      // An output statement ends at the layout's closing parenthesis: items
+      // left over are a fault of the calling code, and the record they would
+      // have continued is not written.
+      result.item_element = items.taken + 1;
+      result.outcome = StatementOutcome::no_data_descriptor;
+      return result;
     }
     const LayoutStep& s = steps[i];
     switch (s.kind) {

@@ -161,12 +161,20 @@ TEST(ConstituentLists, NothingIsBuiltWhenConstituentsAreOff) {
   EXPECT_EQ(waterbody_flux_output_count(1), 0);
 }
 
+// With no tributary the lists after the tributary lists are still built.
 TEST(ConstituentLists, NoTributaries) {
   make_case(0);
   constituent_active_option(2) = on;
+  branch_constituent_option_b(7, 2) = on;
+  derived_output_option(5, 1) = on;
+  flux_output_option(9, 2) = on;
   build_constituent_lists();
-  EXPECT_EQ(tributary_constituent_count.size(), 0);
-  EXPECT_EQ(active_constituent_count, 1);
+  EXPECT_EQ(active_list(), (std::vector<INTEGER>{2}));
+  EXPECT_EQ(branch_constituent_count_b(2), 1);
+  EXPECT_EQ(waterbody_derived_output_count(1), 1);
+  EXPECT_EQ(derived_output_list(1, 1), 5);
+  EXPECT_EQ(waterbody_flux_output_count(2), 1);
+  EXPECT_EQ(flux_output_list(1, 2), 9);
 }
 
 }  // namespace

@@ -164,11 +164,21 @@ TEST(InitialValues, EmptyExtentsAssignNothing) {
   d.layers = 0;
   d.output_dates = 0;
   for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "restart" : "cold start");
     make_fresh_model_state(d);
+    title_lines(11) = "old stamp";
+    active_constituent_count = 5;
+    min_layer_thickness = 0.5f;
+    cold_start_one_1 = 0;
+    constituent_short_name.fill(TEXT<8>("ON      "));
     restart_in = restart;
     set_initial_values();
-    EXPECT_EQ(surface_depth.size(), 0);
+    // The values that do not hang on the empty extents are still set.
     EXPECT_TRUE(title_lines(11) == TEXT<72>());
+    EXPECT_EQ(active_constituent_count, 0);
+    EXPECT_EQ(min_layer_thickness, 1.0E10f);
+    EXPECT_EQ(cold_start_one_1, restart ? 0 : 1);
+    EXPECT_EQ(constituent_short_name(constituent_count).str(), "      ON");
   }
 }
 

@@ -154,4 +154,31 @@ TEST(BranchSlopes, AngleSineAndCosineOfEverySlope) {
   }
 }
 
+// The sine and cosine are those of the angle after it was rounded to single
+// precision, not of the exact arctangent: for slopes 0.3 and 2.0 the two differ
+// in the last bit. The values were worked out apart from the program, in C with
+// float storage and double library calls.
+TEST(BranchSlopes, SineAndCosineOfTheRoundedAngle) {
+  struct Slope {
+    REAL slope, angle, sine, cosine;
+  };
+  const Slope table[] = {
+      {0.3f, 0x1.2a73a8p-2f, 0x1.263e88p-2f, 0x1.ea6834p-1f},     // exact arctangent: sine 0x1.263e86p-2
+      {2.0f, 0x1.1b6e1ap+0f, 0x1.c9f25ep-1f, 0x1.c9f25ap-2f},     // exact: 0x1.c9f25cp-1, 0x1.c9f25cp-2
+      {0.002f, 0x1.0624c8p-9f, 0x1.0624bcp-9f, 0x1.ffffbcp-1f},
+      {-0.5f, -0x1.dac67p-2f, -0x1.c9f25cp-2f, 0x1.c9f25cp-1f},
+  };
+  ModelDimensions d;
+  d.branches = 4;
+  make_fresh_model_state(d);
+  for (INTEGER jb = 1; jb <= 4; ++jb) branch_slope(jb) = table[jb - 1].slope;
+  convert_rates_and_slopes();
+  for (INTEGER jb = 1; jb <= 4; ++jb) {
+    SCOPED_TRACE(table[jb - 1].slope);
+    EXPECT_EQ(branch_slope_angle(jb), table[jb - 1].angle);
+    EXPECT_EQ(branch_slope_sine(jb), table[jb - 1].sine);
+    EXPECT_EQ(branch_slope_cosine(jb), table[jb - 1].cosine);
+  }
+}
+
 }  // namespace

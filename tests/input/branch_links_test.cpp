@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // name, dhs1, uhs2, flow bnd, end-to-end, int flow, head bnd, int head, neg, uhs2 after, fed(1)
         UpstreamLinkCase{"EndToEnd", 12, 10, true, true, true, false, false, false, 10, 0},
+        // Branch 1 leads into branch 2, but not to its first segment: no end-to-end link.
+        UpstreamLinkCase{"DownstreamHeadPastTheFirstSegment", 15, 10, false, false, false, true, true, false, 10, 0},
         UpstreamLinkCase{"NegativeHead", 0, -10, true, false, true, false, false, true, 10, 2},
         UpstreamLinkCase{"BothRules", 12, -10, true, true, true, false, false, true, 10, 2},
         UpstreamLinkCase{"HeadInsideBranch", 12, 5, false, false, false, true, true, false, 5, 0},

@@ -177,6 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                     WholeCase{"negative_counts", case_with_negative_counts},
                     WholeCase{"full_lines", case_with_full_lines},
                     WholeCase{"example_reservoir", reservoir_case},
+                    WholeCase{"no_commas",
+                              [] {
+                                CaseDescription c = full_case(2);
+                                c.commas_in_noise = false;
+                                return c;
+                              }},
                     WholeCase{"lf_line_ends",
                               [] {
                                 CaseDescription c = full_case(2);
@@ -196,16 +202,27 @@ struct CardLines {
 
 class LinesTaken : public testing::TestWithParam<CardLines> {};
 
-// The writer lays out each card as the card format says; the reader then reads
-// exactly these files (EveryField), so the counts hold for the reader as well.
+// The writer lays out each card as the card format says, and the reader takes
+// the same lines: every field from the card on lands where the writer put it,
+// so the card after it starts on the line the count gives.
 TEST_P(LinesTaken, ByTheCardFormat) {
   const CardLines& p = GetParam();
-  const ControlFile f = build_control_file(p.make());
+  CaseFolder folder;
+  const ControlFile f = write_control_file("vn_con.npt", p.make());
   const int card = std::atoi(p.card + 1);
   char next[16];
   std::snprintf(next, sizeof next, "C%02d", card + 1);
   const int end = card == 179 ? int(f.lines.size()) + 1 : f.card_line.at(next);
   EXPECT_EQ(end - f.card_line.at(p.card), p.lines);
+
+  read_case();
+  int fields_after = 0;
+  for (const WrittenField& w : f.fields) fields_after += w.line >= end ? 1 : 0;
+  if (card != 179) {
+    EXPECT_GT(fields_after, 0) << "no field after the card tells where the reader stands";
+  }
+  const std::vector<std::string> wrong = mismatched_fields(f);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " fields read wrong, the first: " << (wrong.empty() ? "" : wrong[0]);
 }
 
 CaseDescription with_ten_structures() {
@@ -269,16 +286,27 @@ std::string as_real(const char* digits) { return real_shown(std::strtof(digits, 
 
 class FieldRule : public testing::TestWithParam<TypedField> {};
 
+// Once as written, and once with no comma in any line but the typed field's
+// own: the reader takes a comma-free record along a path of its own.
 TEST_P(FieldRule, ReadsAsTheCardFormatSays) {
   const TypedField& p = GetParam();
-  CaseFolder folder;
-  CaseDescription c = full_case(2);
-  c.field_text[p.key] = p.typed;
-  const ControlFile written = write_control_file("vn_con.npt", c);
-  read_case();
-  EXPECT_EQ(p.stored(), p.expected);
-  // The case writer follows the same rule for the typed text.
-  EXPECT_TRUE(mismatched_fields(written).empty());
+  for (const bool commas : {true, false}) {
+    SCOPED_TRACE(commas ? "commas in the other columns" : "no comma outside the typed field");
+    CaseFolder folder;
+    CaseDescription c = full_case(2);
+    c.field_text[p.key] = p.typed;
+    c.commas_in_noise = commas;
+    const ControlFile written = write_control_file("vn_con.npt", c);
+    int lines_with_commas = 0;
+    for (const std::string& l : written.lines) lines_with_commas += l.find(',') != std::string::npos ? 1 : 0;
+    if (!commas) {
+      EXPECT_EQ(lines_with_commas, std::string(p.typed).find(',') != std::string::npos ? 1 : 0);
+    }
+    read_case();
+    EXPECT_EQ(p.stored(), p.expected);
+    // The case writer follows the same rule for the typed text.
+    EXPECT_TRUE(mismatched_fields(written).empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -452,17 +480,17 @@ INSTANTIATE_TEST_SUITE_P(
                         c.branches[1].structure_count = 5;
                       },
                       "card C24: structure count 5 for branch 2 exceeds 3 rows"},
-        CountTooLarge{"time_steps", [](CaseDescription& c) { c.time_step_count = 15; },
-                      "card C08: time-step count 15 exceeds 14 rows"},
-        CountTooLarge{"contour_dates", [](CaseDescription& c) { c.waterbodies[1].date_count[5] = 20; },
-                      "card C80: date count 20 for waterbody 2 exceeds 14 rows"},
+        CountTooLarge{"time_steps", [](CaseDescription& c) { c.time_step_count = 21; },
+                      "card C08: time-step count 21 exceeds 20 rows"},
+        CountTooLarge{"contour_dates", [](CaseDescription& c) { c.waterbodies[1].date_count[5] = 21; },
+                      "card C80: date count 21 for waterbody 2 exceeds 20 rows"},
         CountTooLarge{"group_1_segments",
                       [](CaseDescription& c) { c.waterbodies[0].group1_segment_count = c.segment_count + 1; },
                       "card C64: segment count 37 for waterbody 1 exceeds 36 rows"},
         CountTooLarge{"card85_items", [](CaseDescription& c) { c.card85_item_count = c.segment_count * c.layer_count + 1; },
                       "card C88: item count 433 exceeds 432 rows"},
         CountTooLarge{"restart_dates", [](CaseDescription& c) { c.restart_date_count = 99; },
-                      "card C95: date count 99 exceeds 14 rows"}),
+                      "card C95: date count 99 exceeds 20 rows"}),
     [](const testing::TestParamInfo<CountTooLarge>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- grid check

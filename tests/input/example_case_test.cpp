@@ -64,8 +64,9 @@ TEST(ExampleCase, RunsToTheEndAndWritesOneZonePerContourRecord) {
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::string plot = file_text(root / "case" / "cpl.dat");
-  EXPECT_GT(count_of(plot, "ZONE T="), 0);
-  EXPECT_EQ(count_of(plot, "ZONE T="), count_of(plot, "Julian Day"));
+  // Seven records: seven zones, each with its two text lines.
+  EXPECT_EQ(count_of(plot, "ZONE T="), 7);
+  EXPECT_EQ(count_of(plot, "Julian Day"), 7);
   for (const char* name : {"pnvdo.dat", "pnvtemp.dat", "pnvdom.dat", "tempcont.mcr", "doxy.mcr", "ldom.mcr",
                            "docomp.mcr", "tempcomp.mcr", "domcomp.mcr"})
     EXPECT_TRUE(fs::exists(root / "case" / name)) << name;

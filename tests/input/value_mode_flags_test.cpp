@@ -127,16 +127,20 @@ std::vector<ModeCase> mode_cases() {
 
 INSTANTIATE_TEST_SUITE_P(CardValues, ValueMode, testing::ValuesIn(mode_cases()));
 
+// Without epiphyton groups the step reads no epiphyton value and still makes
+// the summaries of every waterbody from its other values.
 TEST(ValueMode, SummariesStartFalseAndEpiphytonTestsNeedGroups) {
-  ModelStateScope state(ModelShape{.waterbodies = 1});
-  waterbody_any_minus_one(1) = true;
-  waterbody_any_below_minus_one(1) = true;
+  ModelStateScope state(ModelShape{.waterbodies = 2});
+  waterbody_any_minus_one.fill(true);
+  waterbody_any_below_minus_one.fill(true);
+  c14_value(2) = -1.0f;
 
   set_value_mode_flags();
 
   EXPECT_FALSE(waterbody_any_minus_one(1));
   EXPECT_FALSE(waterbody_any_below_minus_one(1));
-  EXPECT_EQ(epiphyton_value_plain.size(), 0);
+  EXPECT_TRUE(waterbody_any_minus_one(2));
+  EXPECT_FALSE(waterbody_any_below_minus_one(2));
 }
 
 // The two run switches compare their field over all 8 characters.

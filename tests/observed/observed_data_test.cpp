@@ -112,10 +112,12 @@ TEST_P(FitStatistics, MeanAbsoluteAndRootMeanSquareError) {
     EXPECT_TRUE(std::isnan(oxygen_ame) && std::isnan(oxygen_rms));
     EXPECT_TRUE(std::isnan(temperature_ame) && std::isnan(temperature_rms));
   } else {
-    EXPECT_FLOAT_EQ(oxygen_ame, p.ame);
-    EXPECT_FLOAT_EQ(oxygen_rms, p.rms);
-    EXPECT_FLOAT_EQ(temperature_ame, 2.0f * p.ame);
-    EXPECT_FLOAT_EQ(temperature_rms, 2.0f * p.rms);
+    // Exact: every step is one single-precision rounding, and doubling the
+    // inputs doubles each step exactly.
+    EXPECT_EQ(oxygen_ame, p.ame);
+    EXPECT_EQ(oxygen_rms, p.rms);
+    EXPECT_EQ(temperature_ame, 2.0f * p.ame);
+    EXPECT_EQ(temperature_rms, 2.0f * p.rms);
   }
 }
 
@@ -132,6 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"outside_period", {10.0f, 11.0f}, {8.0f, 6.0f}, {9.0f, 10.5f, 13.0f}, {0.0f, 7.0f, 0.0f}, 0.0f, 0.0f},
         // errors 1 and 3: AME 2, RMS sqrt(5)
         FitCase{"two_errors", {0.0f, 4.0f}, {0.0f, 4.0f}, {1.0f, 3.0f}, {2.0f, 0.0f}, 2.0f, std::sqrt(5.0f)},
+        // Days and values not exact in binary, each step rounded to float:
+        // dt = 10.3 - 10.1 = 0.199999809, a = 0.500002384, b = 0.499997616,
+        // v = 3.6500175 + 3.04998541 = 6.70000267, difference -0.199997425
+        // (-0x1.99984p-3; in double arithmetic it would be -0x1.99982p-3).
+        FitCase{"inexact_days", {10.1f, 10.3f}, {7.3f, 6.1f}, {10.2f}, {6.9f}, 0x1.99984p-3f, 0x1.99984p-3f},
+        // The same first observation and a second one in the next interval.
+        FitCase{"inexact_days_two_intervals",
+                {10.1f, 10.3f, 10.7f},
+                {7.3f, 6.1f, 6.7f},
+                {10.2f, 10.45f},
+                {6.9f, 6.2f},
+                0x1.4ccc2p-3f,
+                0x1.558b1ep-3f},
         FitCase{"one_model_time", {10.0f}, {8.0f}, {10.0f}, {8.0f}, NAN, NAN},
         FitCase{"no_observation", {10.0f, 11.0f}, {8.0f, 6.0f}, {}, {}, NAN, NAN},
         FitCase{"none_inside", {10.0f, 11.0f}, {8.0f, 6.0f}, {1.0f, 20.0f}, {8.0f, 6.0f}, NAN, NAN}),

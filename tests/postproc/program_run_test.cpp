@@ -99,6 +99,74 @@ TEST_F(ProgramRunTest, ThreeRecordsWriteAllTenFiles) {
   EXPECT_EQ(lines("doxy.mcr").at(8), "  end=  3");
 }
 
+// A sloped waterbody of two branches, whose start branch is branch 2 (segments 8
+// to 10, slope 0.05) and whose branch 1 (segments 2 to 5, slope 0.3) leaves from
+// segment 9 of branch 2: the bed of branch 1 is laid from that segment, falling
+// downstream. Segment lengths and layer thicknesses differ from one another.
+// Branch 1's first active segment is 4, so the surface line of segments 2 and 3
+// takes the surface depth the set-up left, and that of 4 and 5 the record's.
+TEST_F(ProgramRunTest, SlopedCaseOfTwoBranchesGivesThePointLinesOfBranch1) {
+  const float lengths[] = {100, 120, 160, 140, 180, 100, 100, 200, 220, 260, 100};  // segments 1 to 11
+  const float thicknesses[] = {1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f};                // layers 1 to 6
+  // Initial surfaces, each inside layer 2 of its segment.
+  const double surfaces[] = {238.75, 204.25, 164.0, 121.0, 75.0, 75.5, 232.5, 232.75, 221.5, 210.0, 209.25};
+
+  CaseDescription c = runnable_case();
+  c.segment_count = 11;
+  c.layer_count = 6;
+  c.branch_count = 2;
+  lay_out_grid(c);
+  c.branches[0] = CaseBranch{.upstream_segment = 2, .downstream_segment = 5, .upstream_head_segment = 9,
+                             .downstream_head_segment = 0, .slope = 0.3f};
+  c.branches[1] = CaseBranch{.upstream_segment = 8, .downstream_segment = 10, .upstream_head_segment = 0,
+                             .downstream_head_segment = 0, .slope = 0.05f};
+  c.waterbodies[0].start_branch = 2;
+  c.waterbodies[0].bottom_elevation = 200.0f;
+  write_case(c);
+
+  setup_files::BathymetryFile bth = setup_files::case_bathymetry(c, 1);
+  ASSERT_EQ(bth.segment_lengths.size(), 11u);
+  for (std::size_t i = 0; i < 11; ++i) {
+    bth.segment_lengths[i] = setup_files::field8(lengths[i]);
+    bth.surface_elevations[i] = setup_files::field8(surfaces[i]);
+  }
+  for (std::size_t k = 0; k < 6; ++k) bth.layer_thicknesses[k] = setup_files::field8(thicknesses[k]);
+  setup_files::write_file_lines(work_ / c.waterbodies[0].bathymetry_file, setup_files::bathymetry_lines(bth));
+
+  ContourCase contour = runnable_contour(c, 1);
+  contour.segment_length.assign(std::begin(lengths), std::end(lengths));
+  contour.layer_thickness.assign(std::begin(thicknesses), std::end(thicknesses));
+  ContourRecord& record = contour.records[0];
+  record.surface_layer = 3;
+  record.first_active = {4, 8};
+  record.surface_depth = {0.1f, 0.2f, 0.3f, 0.35f, 0.65f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.1f};
+  test_support::write_contour_file((work_ / "cpl.opt").string(), contour);
+  test_support::write_observed_file((work_ / "pnv95.dat").string(),
+                                    test_support::plausible_observations(60.0f, 63.0f, 0.5f));
+
+  const ProgramRun r = run();
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+
+  // Worked out apart from the program, in single precision. Bed of branch 2
+  // from 200.0 at segment 10, rising upstream by half the two lengths times the
+  // sine 0.049937617; the bed of branch 1 starts half a segment 2 below the bed
+  // at segment 9 and falls by half the two lengths times the sine 0.287347913;
+  // layer tops add thickness times the cosine 0.957826257. On the set-up's cold
+  // start every surface lies in layer 2, so the surface layer is 3 and the depth
+  // below its top is negative (segment 2: -0.924407482, segment 3: -0.902184248).
+  // X: the centres 60, 200, 350 and 510 of segments 2 to 5.
+  const char* const expected[] = {
+      "    60.0  204.32", "    60.0  202.63", "    60.0  199.53", "    60.0  196.42",  // segment 2, layers 2 to 5
+      "   200.0  164.09", "   200.0  162.39", "   200.0  159.30", "   200.0  156.19",  // segment 3
+      "   350.0  120.99", "   350.0  118.66", "   350.0  116.20", "   350.0  113.09",  // segment 4
+      "   510.0   75.02", "   510.0   72.54", "   510.0   70.23", "   510.0   67.11",  // segment 5
+  };
+  const std::vector<std::string> plot = lines("cpl.dat");
+  ASSERT_EQ(plot.size(), 2u + 1u + 16u + 2u);
+  EXPECT_EQ(plot[2], "ZONE T=\"constituents AT TIME  60.500\", I=  4, J=  4, F=POINT");
+  for (std::size_t n = 0; n < 16; ++n) EXPECT_EQ(plot[3 + n].substr(0, 16), expected[n]) << "point line " << n + 1;
+}
+
 // Runs that stop before the end or write only part of the files.
 struct PartialRun {
   const char* name;

@@ -525,13 +525,22 @@ TEST(ArrayCatalogue, EveryArrayIsDeclaredOnceAndNothingElse) {
   for (const std::string& n : names) EXPECT_TRUE(declared.count(n)) << "not declared: " << n;
 }
 
+// Order: waterbodies, branches, segments, layers; tributaries, structures,
+// barriers, withdrawals, connections a to d; generic, solids, algal, epiphyton,
+// CBOD; output dates.
 const ModelDimensions dimension_sets[] = {
-    // distinct values, so that an extent taken from the wrong dimension shows
-    {2, 3, 11, 7, 4, 2, 3, 5, 1, 2, 3, 4, 2, 1, 3, 2, 1, 6},
+    // Distinct values, so that an extent taken from the wrong dimension shows:
+    // apart also from the totals they form (75 constituents, inflows 36,
+    // outflows 40, 77 cells) and the fixed extents 15, 19, 23 and 73.
+    {2, 3, 11, 7, 4, 5, 6, 8, 1, 9, 10, 12, 13, 14, 16, 17, 18, 20},
     // the smallest grid, and every optional group absent
     {1, 1, 4, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    // negative counts act as 0, also inside the products and the totals
-    {3, 2, 6, -5, -1, -2, 0, 2, -3, 1, 0, -4, -2, 3, -1, -6, 2, -3},
+    // no waterbody, branch or segment; the other counts distinct (61
+    // constituents, inflows 32, outflows 36)
+    {0, 0, 0, 5, 3, 4, 6, 7, 1, 2, 17, 9, 10, 11, 12, 13, 14, 16},
+    // negative counts act as 0, also inside the products and the totals; the
+    // counts above 0 are distinct (26 constituents, inflows 17, outflows 21)
+    {3, 2, 6, -5, -1, -2, 0, 4, -3, 8, 9, -4, -2, 5, -1, -6, 7, -3},
 };
 
 TEST(ArrayCatalogue, AllocationStageCreatesEveryArrayAtItsExtents) {
@@ -571,20 +580,20 @@ TEST(ArrayCatalogue, AllocationStageCreatesEveryArrayAtItsExtents) {
 
 TEST(ArrayCatalogue, LaterArraysTakeTheirDeclaredExtents) {
   build_fresh_model_state(dimension_sets[0]);
-  card85_item_count = 5;
-  card90_item_count = 3;
-  branch_structure_max = 4;  // raised by the connection placement
+  card85_item_count = 21;
+  card90_item_count = 22;
+  branch_structure_max = 24;  // raised by the connection placement
   create_card85_unit_list();
   create_card90_unit_table();
   create_branch_structure_c25();
   create_branch_structure_is_point();
-  EXPECT_EQ(card85_unit_list.size(), 5);
-  EXPECT_EQ(card90_unit_table.extent(1), 3);
+  EXPECT_EQ(card85_unit_list.size(), 21);
+  EXPECT_EQ(card90_unit_table.extent(1), 22);
   EXPECT_EQ(card90_unit_table.extent(2), 4);
-  EXPECT_EQ(branch_structure_c25.extent(1), 4);
+  EXPECT_EQ(branch_structure_c25.extent(1), 24);
   EXPECT_EQ(branch_structure_c25.extent(2), 3);
-  EXPECT_EQ(branch_structure_is_point.extent(1), 4);
-  EXPECT_EQ(branch_structure_switch.extent(1), 2);  // keeps the card value
+  EXPECT_EQ(branch_structure_is_point.extent(1), 24);
+  EXPECT_EQ(branch_structure_switch.extent(1), 5);  // keeps the card value
 }
 
 TEST(ArrayCatalogue, ItemListsHoldSegmentsTimesLayers) {

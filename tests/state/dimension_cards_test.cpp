@@ -95,9 +95,10 @@ TEST(DimensionCards, ReadTitleLinesAndEveryCountByColumn) {
   d.title = {"LABEL   first title line", "12345678", std::string(8, 'x') + std::string(72, 'y') + "cut off",
              "        indented title"};
   d.c02 = data_line("NWB", {"2", "3", "11", "7"});
-  d.c03 = data_line("NTR", {"4", "2", "3", "5", "1", "2", "3", "4"});
-  d.c04 = data_line("NGC", {"2", "1", "3", "5", "1"});
-  d.c05 = data_line("NOD", {"12"});
+  // Every count distinct, also from the totals and first positions they give.
+  d.c03 = data_line("NTR", {"4", "5", "6", "8", "1", "9", "10", "12"});
+  d.c04 = data_line("NGC", {"13", "14", "16", "17", "18"});
+  d.c05 = data_line("NOD", {"20"});
   write_file("vn_con.npt", control_lines(d));
 
   read_dimension_cards();
@@ -118,24 +119,24 @@ TEST(DimensionCards, ReadTitleLinesAndEveryCountByColumn) {
       {"segment_count", segment_count, 11},  // segments before layers on the card
       {"layer_count", layer_count, 7},
       {"tributary_count", tributary_count, 4},
-      {"branch_structure_max", branch_structure_max, 2},
-      {"interior_barrier_count", interior_barrier_count, 3},
-      {"withdrawal_count", withdrawal_count, 5},
+      {"branch_structure_max", branch_structure_max, 5},
+      {"interior_barrier_count", interior_barrier_count, 6},
+      {"withdrawal_count", withdrawal_count, 8},
       {"connection_a_count", connection_a_count, 1},
-      {"connection_b_count", connection_b_count, 2},
-      {"connection_c_count", connection_c_count, 3},
-      {"connection_d_count", connection_d_count, 4},
-      {"generic_constituent_count", generic_constituent_count, 2},
-      {"suspended_solids_count", suspended_solids_count, 1},
-      {"algal_group_count", algal_group_count, 3},
-      {"epiphyton_group_count", epiphyton_group_count, 5},  // before CBOD on the card
-      {"cbod_group_count", cbod_group_count, 1},
-      {"output_date_max", output_date_max, 12},
-      {"constituent_count", constituent_count, 21},
-      {"cbod_first_index", cbod_first_index, 15},
-      {"algae_first_index", algae_first_index, 16},
-      {"inflow_total_count", inflow_total_count, 14},
-      {"outflow_total_count", outflow_total_count, 15},
+      {"connection_b_count", connection_b_count, 9},
+      {"connection_c_count", connection_c_count, 10},
+      {"connection_d_count", connection_d_count, 12},
+      {"generic_constituent_count", generic_constituent_count, 13},
+      {"suspended_solids_count", suspended_solids_count, 14},
+      {"algal_group_count", algal_group_count, 16},
+      {"epiphyton_group_count", epiphyton_group_count, 17},  // before CBOD on the card
+      {"cbod_group_count", cbod_group_count, 18},
+      {"output_date_max", output_date_max, 20},
+      {"constituent_count", constituent_count, 75},  // 14 + 13 + 14 + 18 + 16
+      {"cbod_first_index", cbod_first_index, 39},    // after 1, the generic and solids groups and 10 more
+      {"algae_first_index", algae_first_index, 57},  // after the 18 CBOD groups
+      {"inflow_total_count", inflow_total_count, 36},   // 4 + 32 connections
+      {"outflow_total_count", outflow_total_count, 40},  // 8 + 32
   };
   for (const auto& c : counts) EXPECT_EQ(c.got, c.want) << c.name;
 

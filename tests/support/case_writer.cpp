@@ -146,8 +146,8 @@ class Builder {
     std::snprintf(name, sizeof name, "C%02d", number);
     card_name_ = name;
     out_.card_line[card_name_] = int(out_.lines.size()) + 1;
-    out_.lines.push_back("  7,7.5 -1 ON DOWN " + card_name_ + " opening line, never read 1,2,3");
-    out_.lines.push_back(card_name_ + "     FIELD1  FIELD2   12.5,x  99999999  heading text  ON  1.0E5");
+    out_.lines.push_back(noise("  7,7.5 -1 ON DOWN " + card_name_ + " opening line, never read 1,2,3"));
+    out_.lines.push_back(noise(card_name_ + "     FIELD1  FIELD2   12.5,x  99999999  heading text  ON  1.0E5"));
   }
 
   // A data line: `label` false for the lines that hold data from column 1.
@@ -158,7 +158,7 @@ class Builder {
     if (label) {
       char b[16];
       std::snprintf(b, sizeof b, "%-4.4s9,.x", card_name_.c_str());
-      line_ = fit(b, 8);
+      line_ = noise(fit(b, 8));
       line_.resize(8, ' ');
     } else {
       line_.clear();
@@ -168,7 +168,7 @@ class Builder {
   // The one data line of a card with nothing to read: any text may stand in it.
   void ignored_line() {
     begin_line();
-    line_ = "ign-line 1.5.5,abc  xx .. ON  -1,-1  ignored data line  12345678";
+    line_ = noise("ign-line 1.5.5,abc  xx .. ON  -1,-1  ignored data line  12345678");
     open_ = true;
     tail_ = false;
     finish_line();
@@ -198,7 +198,7 @@ class Builder {
     put(fit_left(typed, 72), t, text_read_as(typed, 72));
   }
   // Eight columns the reader passes over (the tenth-field gap is never needed).
-  void skipped_columns(const std::string& noise) { line_ += fit_left(noise, 8); }
+  void skipped_columns(const std::string& text) { line_ += fit_left(noise(text), 8); }
 
   // A list of n values, nine to a line, each line with its label (or from
   // column 1 when `label` is false); one ignored line when n is 0 and
@@ -233,7 +233,7 @@ class Builder {
   const std::string& card_name() const { return card_name_; }
   void finish_line() {
     if (!open_) return;
-    if (tail_) line_ += "  ~tail 9.9,ab 77 ON";  // columns after the last field read
+    if (tail_) line_ += noise("  ~tail 9.9,ab 77 ON");  // columns after the last field read
     out_.lines.push_back(line_);
     open_ = false;
     tail_ = true;
@@ -249,6 +249,15 @@ class Builder {
   bool open_ = false;
   bool tail_ = true;
   int field_ = 0;
+
+  // Text in columns the reader passes over; its commas become semicolons when
+  // the case asks for lines without commas.
+  std::string noise(std::string s) const {
+    if (!c_.commas_in_noise)
+      for (char& ch : s)
+        if (ch == ',') ch = ';';
+    return s;
+  }
 
   static std::string fit_left(std::string s, std::size_t width) {
     if (s.size() > width) s.resize(width);
@@ -1058,20 +1067,25 @@ CaseDescription full_case(int waterbodies) {
   c.branch_count = 2 * waterbodies;
   c.segment_count = 8 * c.branch_count + 4;
   c.layer_count = 12;
-  c.tributary_count = 10;
-  c.branch_structure_max = 11;
-  c.interior_barrier_count = 2;
-  c.withdrawal_count = 3;
-  c.connection_a_count = 2;
+  // Every count that decides how many lines a card takes has a value of its
+  // own (for two waterbodies: also apart from the 2 waterbodies, 4 branches, 12
+  // layers and 36 segments, and from the fixed 15 hydrodynamic outputs and 23
+  // derived quantities), so that a card read over the wrong count misplaces
+  // every later card.
   c.connection_b_count = 1;
   c.connection_c_count = 3;
-  c.connection_d_count = 1;
-  c.generic_constituent_count = 2;
-  c.suspended_solids_count = 1;
-  c.algal_group_count = 3;
-  c.epiphyton_group_count = 2;
-  c.cbod_group_count = 1;
-  c.output_date_max = 14;
+  c.interior_barrier_count = 5;
+  c.withdrawal_count = 6;
+  c.connection_a_count = 7;
+  c.connection_d_count = 8;
+  c.tributary_count = 10;
+  c.branch_structure_max = 18;
+  c.generic_constituent_count = 19;
+  c.suspended_solids_count = 21;
+  c.algal_group_count = 22;
+  c.epiphyton_group_count = 24;
+  c.cbod_group_count = 25;
+  c.output_date_max = 20;
   c.time_step_count = 11;
   lay_out_grid(c);
   for (int jb = 1; jb <= c.branch_count; ++jb) {
@@ -1082,23 +1096,32 @@ CaseDescription full_case(int waterbodies) {
     r.field6 = 2 * jb;
     r.min_active_layers = 2 + jb % 3;
   }
+  // The second branch of the last waterbody leaves from the middle of its first
+  // branch (card C12 field 3) instead of flowing into it.
+  if (c.waterbody_count >= 2) {
+    CaseBranch& leaving = c.branches[std::size_t(c.branch_count - 1)];
+    leaving.upstream_head_segment = leaving.downstream_head_segment;
+    leaving.downstream_head_segment = 0;
+  }
+  // The date counts of the seven output groups differ from one another within
+  // each waterbody, and so do the segment and item counts of groups 1, 3 and 4.
   for (int jw = 1; jw <= c.waterbody_count; ++jw) {
     CaseWaterbody& r = c.waterbodies[std::size_t(jw - 1)];
     r.bottom_elevation = 200.0f + float(jw);
     r.contour_on = jw == 1;
-    for (int g = 0; g < output_group_count; ++g) r.date_count[g] = 1 + (g + jw) % 4;
+    for (int g = 0; g < output_group_count; ++g) r.date_count[g] = 1 + (g + jw) % 7;
     r.date_count[contour_output_group - 1] = 12;  // two lines
-    r.group1_segment_count = 10;
-    r.group3_item_count = 2;
-    r.group4_item_count = 3;
+    r.group1_segment_count = 9 + jw % 7;
+    r.group3_item_count = 7 + jw % 7;
+    r.group4_item_count = 12 + jw % 7;
   }
   c.c58_branch = 1;
   c.c58_layer = 3;
-  c.card85_date_count = 11;
-  c.card85_item_count = 10;
-  c.card90_date_count = 2;
-  c.card90_item_count = 3;
-  c.restart_date_count = 2;
+  c.card85_date_count = 13;
+  c.card85_item_count = 16;
+  c.card90_date_count = 9;
+  c.card90_item_count = 17;
+  c.restart_date_count = 14;
   c.constituents_on = true;
   c.constituent_active = {true, false, true};
   c.constituent_output = {true, true, false};

@@ -117,6 +117,10 @@ struct CaseDescription {
 
   // Line ends of the written file: CR LF when true, LF otherwise.
   bool crlf_line_ends = true;
+  // Commas in the text of columns the reader passes over (labels, headings,
+  // ignored lines and columns); when false, the only commas of the file are
+  // those of `field_text`, so that lines are read as comma-free records.
+  bool commas_in_noise = true;
 
   // Values derived from the dimensions.
   INTEGER constituent_count() const;  // 14 + generic + solids + CBOD + algal (negatives as 0)
@@ -134,7 +138,9 @@ void lay_out_grid(CaseDescription& c);
 // A case with every count above 0: `waterbodies` waterbodies, two branches each,
 // every connection kind, tributaries, withdrawals, barriers, structures, every
 // constituent group and every date and item list in use, lists longer than one
-// line where it matters.
+// line where it matters; every count that decides a card's lines has its own
+// value. The second branch of a waterbody flows into its first branch, except
+// in the last of several waterbodies, where it leaves from it.
 CaseDescription full_case(int waterbodies = 2);
 
 // The example reservoir: one waterbody, one branch of 40 segments, 20 layers,

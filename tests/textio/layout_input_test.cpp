@@ -143,23 +143,25 @@ TEST(LayoutRead, ReversionGoesBackToTheLastTopLevelGroupWithItsRepeatCount) {
     const char* layout;
     std::vector<std::string> lines;
     std::size_t consumed;
+    int count = 7;
   };
-  // Seven integers 1..7 each time.
+  // The integers 1 to `count` each time.
   const std::vector<Case> cases = {
       {"(I8,2(I4))", {"       1   2   3", "   4   5", "   6   7"}, 3},  // 3 + 2 + 2
       {"(I2,I2)", {" 1 2", " 3 4", " 5 6", " 7"}, 4},                   // no group: from the start
       {"(/I2,(I2,I2),I2)", {"x", " 1 2 3 4", " 5 6 7"}, 3},            // only the group and after it
       {"(I2,(I2),2(I2,I2))", {" 1 2 3 4 5 6", " 7"}, 2},               // the last group, not the first
+      {"(I2,(I4),2(I2,I2))", {" 1   2 3 4 5 6", " 7 8"}, 2, 8},       // the first group would read 78
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
     const RecordLayout layout(c.layout);
     LineSource src{c.lines};
-    INTEGER v[7] = {};
-    const InItem list[] = {items(v, 7)};
+    INTEGER v[8] = {};
+    const InItem list[] = {items(v, c.count)};
     ASSERT_EQ(src.read(layout, list).outcome, StatementOutcome::complete);
     EXPECT_EQ(src.next, c.consumed);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(v[i], i + 1) << "item " << i + 1;
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(v[i], i + 1) << "item " << i + 1;
   }
 }
 

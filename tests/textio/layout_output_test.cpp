@@ -37,9 +37,10 @@ TEST(LayoutWrite, BuildsRecordsFromLiteralsAndFields) {
       // blanks of nX count only when something follows them
       {"(I2,5X)", {out(1)}, {" 1"}},
       {"(I2,5X,'|')", {out(1)}, {" 1     |"}},
-      // a slash ends a record; items beyond the layout go on from the last group
+      // a slash ends a record
       {"(I2/I2)", {out(1), out(2)}, {" 1", " 2"}},
-      {"(I2,(1X,I2))", {out(1), out(2), out(3), out(4)}, {" 1  2", "  3", "  4"}},
+      // as many items as data descriptors, one of them in a group
+      {"(I2,(1X,I2))", {out(1), out(2)}, {" 1  2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
@@ -65,23 +66,31 @@ TEST(LayoutWrite, ConsecutiveStatementsDoNotShareARecord) {
 TEST(LayoutWrite, ReportsItemsItCannotEdit) {
   struct Case {
     const char* layout;
-    OutItem second;
+    std::vector<OutItem> list;
     StatementOutcome outcome;
+    std::int64_t item;  // the item reported, from 1
   };
-  const Case cases[] = {
-      {"(I2,I4)", out(1.5f), StatementOutcome::type_mismatch},
-      {"(I2,F8.2)", out(1), StatementOutcome::type_mismatch},
-      {"(I2,G10.3)", out(std::string_view("x")), StatementOutcome::type_mismatch},
-      {"(I2,A4)", out(1), StatementOutcome::type_mismatch},
-      {"(I2,('x'))", out(1), StatementOutcome::no_data_descriptor},
+  const std::vector<Case> cases = {
+      {"(I2,I4)", {out(1), out(1.5f)}, StatementOutcome::type_mismatch, 2},
+      {"(I2,F8.2)", {out(1), out(1)}, StatementOutcome::type_mismatch, 2},
+      {"(I2,G10.3)", {out(1), out(std::string_view("x"))}, StatementOutcome::type_mismatch, 2},
+      {"(I2,A4)", {out(1), out(1)}, StatementOutcome::type_mismatch, 2},
+      {"(I2,('x'))", {out(1), out(1)}, StatementOutcome::no_data_descriptor, 2},
+      // More items than data descriptors: the statement ends at the layout's
+      // closing parenthesis, with no new record and no reversion.
+      {"(I2,(1X,I2))", {out(1), out(2), out(3), out(4)}, StatementOutcome::no_data_descriptor, 3},
+      {"(I2,I2)", {out(1), out(2), out(3)}, StatementOutcome::no_data_descriptor, 3},
+      {"(F8.1,F8.2,1X,G10.3,2(1X,G10.3))",
+       {out(750.0f), out(101.25f), out(12.5f), out(-99.0f), out(8.2f), out(1.0f)},
+       StatementOutcome::no_data_descriptor, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
     const RecordLayout layout(c.layout);
     LineSink sink;
-    const OutItem list[] = {out(1), c.second};
-    const StatementResult result = sink.write(layout, list);
+    const StatementResult result = sink.write(layout, c.list);
     EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.item_element, c.item);
     EXPECT_TRUE(sink.lines.empty());  // nothing of the failing record is written
   }
 }
@@ -119,6 +128,21 @@ TEST_F(LayoutWriteUnit, AnItemOfTheWrongKindEndsTheRun) {
   EXPECT_EXIT(write(), ExitedWithCode(61),
               begins_with("runlib: severe (61): format/variable-type mismatch, unit 21, file " +
                           folder.full("cpl.dat") + "\n"));
+}
+
+TEST_F(LayoutWriteUnit, MoreItemsThanDataDescriptorsEndTheRun) {
+  using testing::ExitedWithCode;
+  static const RecordLayout layout("(I2,2(1X,I3))");
+  auto write = [] {
+    connect_unit(21, "cpl.dat", "unknown");
+    write_with_layout(21, layout, {out(1), out(2), out(3)});
+    write_with_layout(21, layout, {out(1), out(2), out(3), out(4)});
+    std::exit(0);
+  };
+  EXPECT_EXIT(write(), ExitedWithCode(61),
+              begins_with("runlib: severe (61): format/variable-type mismatch, unit 21, file " +
+                          folder.full("cpl.dat") + "\nitems beyond the data descriptors in layout (I2,2(1X,I3)), item 4\n"));
+  EXPECT_EQ(read_file("cpl.dat"), " 1   2   3\r\n");  // the complete statement before it stays
 }
 
 }  // namespace

@@ -418,6 +418,22 @@ TEST_F(UnitTable, FailureReportLineTracebackAndExitStatus) {
   }
 }
 
+// Fails from 40 nested calls, so that more frames are active than the
+// traceback shows. The call goes through a pointer the compiler cannot see
+// through, and something follows it, so that every call keeps its frame.
+int fail_from_depth(int calls_left);
+int (*volatile next_call)(int) = fail_from_depth;
+[[gnu::noinline]] int fail_from_depth(int calls_left) {
+  if (calls_left <= 0) report_failure(70, no_unit, "deep");
+  return next_call(calls_left - 1) + 1;
+}
+
+TEST_F(UnitTable, TracebackShowsTwentyFramesAtMost) {
+  EXPECT_EXIT(fail_from_depth(40), ExitedWithCode(70),
+              testing::MatchesRegex("runlib: severe \\(70\\): [^\n]*\ndeep\n"
+                                    "Image +PC +Routine +Line +Source\n([^\n]+\n){20}"));
+}
+
 TEST_F(UnitTable, FailureForAFileNoLongerConnected) {
   EXPECT_EXIT(report_failure_for_file(70, 10, "/data/vn_con.npt", "card C13: branch 0"), ExitedWithCode(70),
               begins_with("runlib: severe (70): value out of range, unit 10, file /data/vn_con.npt\n"));
