@@ -31,6 +31,7 @@ struct PlotWork {
   Array<REAL> doxy{"doxy_slot_grid", "REAL"};
   Array<REAL> temperature_grid{"temperature_grid", "REAL"};
   Array<REAL> segment_distance{"segment_distance", "REAL"};
+  PointLineEditor point_lines;
 
   // The storage at the current extents, every cell empty and no distance set.
   void start_call() {
@@ -135,9 +136,8 @@ void write_head_lines() {
   write_comparison_head_lines();
 }
 
-void write_zone(const PlotWork& work, INTEGER surface) {
+void write_zone(PlotWork& work, INTEGER surface) {
   write_with_layout(plot_data_unit, zone_layout, {out(current_day), out(layer_count - 2), out(zone_segment_count)});
-  PointLineEditor editor;
   char line[point_line_length + 2];  // and the two bytes that take the line end
   for (INTEGER i = branch_upstream_segment(1); i <= branch_downstream_segment(1); ++i) {
     for (INTEGER k = 2; k <= layer_count - 1; ++k) {
@@ -145,7 +145,8 @@ void write_zone(const PlotWork& work, INTEGER surface) {
       const REAL elevation =
           k == surface ? ((layer_top_elevation(k, i) - surface_depth(i)) + layer_top_elevation(k + 1, i)) * 0.5f
                        : (layer_top_elevation(k, i) + layer_top_elevation(k + 1, i)) * 0.5f;
-      editor.edit(line, distance, elevation, work.temperature_grid(k, i), work.ldom(k, i), work.doxy(k, i));
+      work.point_lines.edit(line, std::size_t(k), distance, elevation, work.temperature_grid(k, i), work.ldom(k, i),
+                            work.doxy(k, i));
       write_record_with_room(plot_data_unit, line, point_line_length);
     }
   }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "state/element_types.h"
 #include "textio/constant_width_editing.h"
@@ -17,19 +18,21 @@ inline constexpr int point_line_length = 49;
 
 // Edits point lines. Consecutive lines often repeat a value in a column (the
 // distance over the layers of a segment, the empty-cell value below the bottom),
-// so each column keeps the value it last edited and the text that gave.
+// so each column keeps the value it last edited and the text that gave; the
+// elevation keeps one per layer, as the layers of a zone mostly lie at the same
+// elevations from segment to segment and from record to record.
 class PointLineEditor {
  public:
   PointLineEditor() {
     edit_column<8, edit_f8_1>(distance_, 0.0f);
-    edit_column<8, edit_f8_2>(elevation_, 0.0f);
     for (Column<10>& c : values_) edit_column<10, edit_g10_3>(c, 0.0f);
   }
 
-  // The point_line_length characters of one line at `line`.
-  void edit(char* line, REAL distance, REAL elevation, REAL temperature, REAL ldom, REAL doxy) {
+  // The point_line_length characters of one line of layer `layer` at `line`.
+  void edit(char* line, std::size_t layer, REAL distance, REAL elevation, REAL temperature, REAL ldom, REAL doxy) {
+    if (layer >= elevations_.size()) add_layers(layer + 1);
     take<8, edit_f8_1>(distance_, distance, line);
-    take<8, edit_f8_2>(elevation_, elevation, line + 8);
+    take<8, edit_f8_2>(elevations_[layer], elevation, line + 8);
     line[16] = ' ';
     take<10, edit_g10_3>(values_[0], temperature, line + 17);
     line[27] = ' ';
@@ -55,8 +58,13 @@ class PointLineEditor {
     if (std::bit_cast<std::uint32_t>(value) != c.bits) edit_column<width, editor>(c, value);
     std::memcpy(field, c.text, width);
   }
+  void add_layers(std::size_t count) {
+    std::size_t n = elevations_.size();
+    elevations_.resize(count);
+    for (; n < count; ++n) edit_column<8, edit_f8_2>(elevations_[n], 0.0f);
+  }
 
   Column<8> distance_;
-  Column<8> elevation_;
+  std::vector<Column<8>> elevations_;
   Column<10> values_[3];
 };

@@ -100,7 +100,8 @@ inline void edit_f8_1(char* field, float value) { edit_fixed_width_8<1>(field, v
 inline void edit_f8_2(char* field, float value) { edit_fixed_width_8<2>(field, value); }
 
 // G10.3: for values whose three significant digits lie from 0.100 to 999, the
-// F6.(3-k) form and four blanks.
+// F6.(3-k) form and four blanks. Each column is chosen without a branch: the
+// number of digits before the point changes from value to value.
 inline void edit_g10_3(char* field, float value) {
   using namespace constant_width_detail;
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
@@ -111,7 +112,7 @@ inline void edit_g10_3(char* field, float value) {
     return;
   }
   // k digits before the point: 10^(k-1) <= ax < 10^k, and k = 0 below 1.
-  int k = ax < 1.0f ? 0 : ax < 10.0f ? 1 : ax < 100.0f ? 2 : 3;
+  int k = int(ax >= 1.0f) + int(ax >= 10.0f) + int(ax >= 100.0f);
   const Significand s = significand_of(bits);
   constexpr std::uint64_t ten_to[4] = {1, 10, 100, 1000};
   std::uint64_t q = round_down_scaled(s.m * ten_to[3 - k], s.down);
@@ -124,25 +125,17 @@ inline void edit_g10_3(char* field, float value) {
     }
     q = 100;
   }
-  const int decimals = 3 - k;
-  std::memcpy(field, "          ", 10);
-  // F6.d of the three digits: the point after digit k, a 0 before a point
-  // that leads (the field always has the column for it), the sign before all.
-  char* p = field + 6 - (k == 0 ? 5 : 4);
-  if (bits >> 31) p[-1] = '-';
-  const char d0 = char('0' + q / 100), d1 = char('0' + q / 10 % 10), d2 = char('0' + q % 10);
-  switch (decimals) {
-    case 3:
-      p[0] = '0', p[1] = '.', p[2] = d0, p[3] = d1, p[4] = d2;
-      break;
-    case 2:
-      p[0] = d0, p[1] = '.', p[2] = d1, p[3] = d2;
-      break;
-    case 1:
-      p[0] = d0, p[1] = d1, p[2] = '.', p[3] = d2;
-      break;
-    default:
-      p[0] = d0, p[1] = d1, p[2] = d2, p[3] = '.';
-      break;
-  }
+  // F6.(3-k) of the three digits, the sign before them (the value never rounds
+  // to zero here), and a 0 before a point that leads:
+  //   k = 0: s0.ddd   k = 1:  sd.dd   k = 2:  sdd.d   k = 3:  sddd.
+  const std::uint32_t v = std::uint32_t(q);
+  const char d0 = char('0' + v / 100), d1 = char('0' + v / 10 % 10), d2 = char('0' + v % 10);
+  const char sign = (bits >> 31) != 0 ? '-' : ' ';
+  field[0] = k == 0 ? sign : ' ';
+  field[1] = k == 0 ? '0' : sign;
+  field[2] = k == 0 ? '.' : d0;
+  field[3] = k == 0 ? d0 : k == 1 ? '.' : d1;
+  field[4] = k <= 1 ? d1 : k == 2 ? '.' : d2;
+  field[5] = k == 3 ? '.' : d2;
+  std::memcpy(field + 6, "    ", 4);
 }

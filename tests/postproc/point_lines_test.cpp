@@ -31,10 +31,12 @@ TEST(PointLines, AgreeWithTheGeneralStatement) {
   for (std::size_t j = 0; j < n; ++j) {
     // Columns that hold a value over runs of lines, as the distance over the
     // layers of a segment and the empty cells below the bottom do, next to
-    // columns that change on every line.
-    const float v[5] = {values[j / 13], values[(j * 7 + 3) % n], values[j],
+    // columns that change on every line; lines of 7 layers, whose elevations
+    // change at every 13th visit of a layer.
+    const std::size_t layer = j % 7;
+    const float v[5] = {values[j / 13], values[(j / 91 * 7 + layer) % n], values[j],
                         j % 5 < 3 ? -99.0f : values[(j / 3 + 11) % n], values[(j / 2 + 5) % n]};
-    editor.edit(line, v[0], v[1], v[2], v[3], v[4]);
+    editor.edit(line, layer, v[0], v[1], v[2], v[3], v[4]);
     ASSERT_EQ(std::string(line, point_line_length), general_line(layout, v))
         << "line " << j << " of " << std::hexfloat << v[0] << " " << v[1] << " " << v[2] << " " << v[3] << " "
         << v[4];
@@ -56,7 +58,7 @@ TEST(PointLines, ValuesThatCompareEqualOrUnequalInTheirBits) {
   PointLineEditor editor;
   char line[point_line_length + 2];
   for (const auto& v : rows) {
-    editor.edit(line, v[0], v[1], v[2], v[3], v[4]);
+    editor.edit(line, 2, v[0], v[1], v[2], v[3], v[4]);
     EXPECT_EQ(std::string(line, point_line_length), general_line(layout, v));
   }
   EXPECT_EQ(std::string(line, point_line_length), "   750.0  101.25   12.5      -99.0       8.20    ");
