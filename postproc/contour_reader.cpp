@@ -122,7 +122,8 @@ void read_branch_group(INTEGER jb, INTEGER surface) {
   read_segment_run(unit, surface_face_area_previous, first, last);
   for (INTEGER i = first; i <= last; ++i)
     read_layer_run(unit, face_area, std::int64_t(surface) + 1, segment_bottom_layer(i), i);
-  for (INTEGER i = first; i <= last; ++i) read_layer_run(unit, hydro_output_plane2, surface, segment_bottom_layer(i), i);
+  for (INTEGER i = first; i <= last; ++i)
+    read_layer_run(unit, hydro_output_plane2, surface, segment_bottom_layer(i), i);
   read_segment_run(unit, segment_value_b, first, last);
   read_segment_run(unit, surface_depth, first, last);
   for (INTEGER i = first; i <= last; ++i) read_layer_run(unit, temperature, surface, segment_bottom_layer(i), i);
