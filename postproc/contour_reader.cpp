@@ -10,6 +10,7 @@
 #include "postproc/record_loop.h"
 #include "state/model_state.h"
 #include "textio/failure.h"
+#include "textio/real_runs.h"
 #include "textio/record_layout.h"
 #include "textio/unit_table.h"
 
@@ -30,23 +31,29 @@ std::int64_t range_count(std::int64_t first, std::int64_t last) {
   return last < first ? 0 : last - first + 1;
 }
 
-// Elements first .. last of a per-segment table, none when the range is empty.
-template <class T>
-InItem segment_run(const Array<T>& table, std::int64_t first, std::int64_t last) {
+// Reads elements first .. last of a per-segment table (one record and nothing
+// stored when the range is empty).
+void read_segment_run(int unit, const Array<REAL>& table, std::int64_t first, std::int64_t last) {
   const std::int64_t n = range_count(first, last);
-  return items(n > 0 ? &table(first) : static_cast<T*>(nullptr), n);
+  read_real_run(unit, reals_layout, n > 0 ? &table(first) : nullptr, n);
 }
 
-// Layers first .. last of column i of a (layer, segment) field, none when empty.
-InItem layer_run(const Array<REAL>& field, std::int64_t first, std::int64_t last, std::int64_t i) {
+// Reads layers first .. last of column i of a (layer, segment) field.
+void read_layer_run(int unit, const Array<REAL>& field, std::int64_t first, std::int64_t last, std::int64_t i) {
   const std::int64_t n = range_count(first, last);
-  return items(n > 0 ? &field(first, i) : static_cast<REAL*>(nullptr), n);
+  read_real_run(unit, reals_layout, n > 0 ? &field(first, i) : nullptr, n);
 }
 
-// Layers first .. last of column i of constituent jc.
-InItem constituent_run(std::int64_t first, std::int64_t last, std::int64_t i, std::int64_t jc) {
+// Reads layers first .. last of column i of constituent jc.
+void read_constituent_run(int unit, std::int64_t first, std::int64_t last, std::int64_t i, std::int64_t jc) {
   const std::int64_t n = range_count(first, last);
-  return items(n > 0 ? &constituent_concentration(first, i, jc) : static_cast<REAL*>(nullptr), n);
+  read_real_run(unit, reals_layout, n > 0 ? &constituent_concentration(first, i, jc) : nullptr, n);
+}
+
+// Elements first .. last of a per-segment table of integers, none when the range is empty.
+InItem segment_run(const Array<INTEGER>& table, std::int64_t first, std::int64_t last) {
+  const std::int64_t n = range_count(first, last);
+  return items(n > 0 ? &table(first) : static_cast<INTEGER*>(nullptr), n);
 }
 
 [[noreturn]] void out_of_range(const std::string& detail) {
@@ -112,20 +119,18 @@ void read_branch_group(INTEGER jb, INTEGER surface) {
   branch_first_active_segment(jb) = first;
 
   read_with_layout(unit, reals_layout, {item(branch_value_a(jb)), item(branch_value_b(jb))});
-  read_with_layout(unit, reals_layout, {segment_run(surface_face_area_previous, first, last)});
+  read_segment_run(unit, surface_face_area_previous, first, last);
   for (INTEGER i = first; i <= last; ++i)
-    read_with_layout(unit, reals_layout, {layer_run(face_area, std::int64_t(surface) + 1, segment_bottom_layer(i), i)});
+    read_layer_run(unit, face_area, std::int64_t(surface) + 1, segment_bottom_layer(i), i);
   for (INTEGER i = first; i <= last; ++i)
-    read_with_layout(unit, reals_layout, {layer_run(hydro_output_plane2, surface, segment_bottom_layer(i), i)});
-  read_with_layout(unit, reals_layout, {segment_run(segment_value_b, first, last)});
-  read_with_layout(unit, reals_layout, {segment_run(surface_depth, first, last)});
-  for (INTEGER i = first; i <= last; ++i)
-    read_with_layout(unit, reals_layout, {layer_run(temperature, surface, segment_bottom_layer(i), i)});
+    read_layer_run(unit, hydro_output_plane2, surface, segment_bottom_layer(i), i);
+  read_segment_run(unit, segment_value_b, first, last);
+  read_segment_run(unit, surface_depth, first, last);
+  for (INTEGER i = first; i <= last; ++i) read_layer_run(unit, temperature, surface, segment_bottom_layer(i), i);
   for (INTEGER j = 1; j <= active_constituent_count; ++j) {
     const INTEGER jc = active_constituent_list(j);
     if (!output_on(jc)) continue;
-    for (INTEGER i = first; i <= last; ++i)
-      read_with_layout(unit, reals_layout, {constituent_run(surface, segment_bottom_layer(i), i, jc)});
+    for (INTEGER i = first; i <= last; ++i) read_constituent_run(unit, surface, segment_bottom_layer(i), i, jc);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "observed/observed_data.h"
 #include "postproc/comparison_files.h"
 #include "postproc/plot_tables.h"
+#include "postproc/point_lines.h"
 #include "postproc/record_loop.h"
 #include "state/model_state.h"
 #include "textio/failure.h"
@@ -20,26 +21,38 @@ namespace {
 
 const RecordLayout variables_layout("('VARIABLES = X, Z, temp, ldom, doxy')");
 const RecordLayout zone_layout("('ZONE T=\"constituents AT TIME ',F7.3,'\", I=',I3,', J=',I3,', F=POINT')");
-const RecordLayout point_layout("(F8.1,F8.2,1X,G10.3,2(1X,G10.3))");
 
-// Work storage of one call. Only the two slots that reach the file and the
-// series (ldom and doxy) are kept: the other slots are never read.
+// Work storage of a normal call. Only the two slots that reach the file and the
+// series (ldom and doxy) are kept: the other slots are never read. Every call
+// starts from the same contents, so the storage is made once for the grid's
+// extents and set afresh on each call.
 struct PlotWork {
   Array<REAL> ldom{"ldom_slot_grid", "REAL"};
   Array<REAL> doxy{"doxy_slot_grid", "REAL"};
   Array<REAL> temperature_grid{"temperature_grid", "REAL"};
   Array<REAL> segment_distance{"segment_distance", "REAL"};
+  PointLineEditor point_lines;
 
-  PlotWork() {
-    ldom.create({layer_count, segment_count});
-    doxy.create({layer_count, segment_count});
-    temperature_grid.create({layer_count, segment_count});
-    segment_distance.create({segment_count});
+  // The storage at the current extents, every cell empty and no distance set.
+  void start_call() {
+    if (!ldom.exists() || ldom.extent(1) != extent_of(layer_count) || ldom.extent(2) != extent_of(segment_count)) {
+      for (Array<REAL>* a : {&ldom, &doxy, &temperature_grid, &segment_distance}) a->release();
+      ldom.create({layer_count, segment_count});
+      doxy.create({layer_count, segment_count});
+      temperature_grid.create({layer_count, segment_count});
+      segment_distance.create({segment_count});
+    }
     ldom.fill(empty_cell_value);
     doxy.fill(empty_cell_value);
     temperature_grid.fill(empty_cell_value);
+    segment_distance.fill(0.0f);
   }
+
+ private:
+  static std::int64_t extent_of(INTEGER n) { return n < 1 ? 0 : n; }
 };
+
+PlotWork plot_work;
 
 bool inside_grid(std::int64_t k, std::int64_t i) {
   return k >= 1 && k <= layer_count && i >= 1 && i <= segment_count;
@@ -123,17 +136,18 @@ void write_head_lines() {
   write_comparison_head_lines();
 }
 
-void write_zone(const PlotWork& work, INTEGER surface) {
+void write_zone(PlotWork& work, INTEGER surface) {
   write_with_layout(plot_data_unit, zone_layout, {out(current_day), out(layer_count - 2), out(zone_segment_count)});
+  char line[point_line_length + 2];  // and the two bytes that take the line end
   for (INTEGER i = branch_upstream_segment(1); i <= branch_downstream_segment(1); ++i) {
     for (INTEGER k = 2; k <= layer_count - 1; ++k) {
       const REAL distance = work.segment_distance(i);
       const REAL elevation =
           k == surface ? ((layer_top_elevation(k, i) - surface_depth(i)) + layer_top_elevation(k + 1, i)) * 0.5f
                        : (layer_top_elevation(k, i) + layer_top_elevation(k + 1, i)) * 0.5f;
-      write_with_layout(plot_data_unit, point_layout,
-                        {out(distance), out(elevation), out(work.temperature_grid(k, i)), out(work.ldom(k, i)),
-                         out(work.doxy(k, i))});
+      work.point_lines.edit(line, std::size_t(k), distance, elevation, work.temperature_grid(k, i), work.ldom(k, i),
+                            work.doxy(k, i));
+      write_record_with_room(plot_data_unit, line, point_line_length);
     }
   }
 }
@@ -148,7 +162,8 @@ void store_series(const PlotWork& work, INTEGER record, INTEGER surface) {
 }
 
 void write_record_zone(INTEGER record) {
-  PlotWork work;
+  PlotWork& work = plot_work;
+  work.start_call();
   zone_julian_day(record) = current_day;
   zone_year(record) = year;
   if (record == 1) {
@@ -168,7 +183,10 @@ void write_record_zone(INTEGER record) {
 }  // namespace
 
 void write_plot_files(INTEGER record_number, LOGICAL final_call) {
-  connect_comparison_units();
+  // The units stay connected to their files from the first call of a run (for
+  // record 1, or the final call of a run without records) to its end: later
+  // calls would find each unit holding its file already.
+  if (record_number == 1 || final_call) connect_comparison_units();
   if (final_call)
     write_final_comparisons(record_number);
   else

@@ -70,6 +70,37 @@ bool read_with_layout(int unit, const RecordLayout& layout, std::span<const InIt
   statement_failure(unit, layout, r);
 }
 
+namespace {
+
+// The unit's records, after a record that was read already.
+struct RecordsAfterPending {
+  int unit;
+  const std::string_view* pending;
+};
+
+bool next_record_after_pending(void* context, std::string_view& record) {
+  auto* c = static_cast<RecordsAfterPending*>(context);
+  if (c->pending != nullptr) {
+    record = *c->pending;
+    c->pending = nullptr;
+    return true;
+  }
+  return read_record(c->unit, record);
+}
+
+}  // namespace
+
+void read_rest_with_layout(int unit, const RecordLayout& layout, std::span<const InItem> rest,
+                           const std::string_view* pending, std::int64_t records_taken,
+                           std::int64_t elements_taken) {
+  RecordsAfterPending records{unit, pending};
+  StatementResult r = read_statement(layout.parsed(), rest, RecordSource{next_record_after_pending, &records});
+  if (r.outcome == StatementOutcome::complete) return;
+  r.record += records_taken;
+  if (r.item_element > 0) r.item_element += elements_taken;
+  statement_failure(unit, layout, r);
+}
+
 void write_with_layout(int unit, const RecordLayout& layout, std::span<const OutItem> list) {
   const StatementResult r = write_statement(layout.parsed(), list, RecordSink{write_unit_record, &unit, write_unit_record_with_room});
   if (r.outcome != StatementOutcome::complete) statement_failure(unit, layout, r);

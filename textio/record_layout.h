@@ -35,6 +35,15 @@ inline bool read_with_layout(int unit, const RecordLayout& layout, std::initiali
                           end_of_file_branch);
 }
 
+// Goes on with a read statement that a reader of its own began: the statement's
+// first `records_taken` records gave the first `elements_taken` elements of its
+// list, `rest` is the rest of the list, and `pending`, unless null, is the next
+// record, already read. Every pass of `layout` must begin at its first step.
+// The outcome and any failure report are those of the whole statement.
+void read_rest_with_layout(int unit, const RecordLayout& layout, std::span<const InItem> rest,
+                           const std::string_view* pending, std::int64_t records_taken,
+                           std::int64_t elements_taken);
+
 // Writes one statement: one record and its CR LF in one platform write.
 void write_with_layout(int unit, const RecordLayout& layout, std::span<const OutItem> list);
 inline void write_with_layout(int unit, const RecordLayout& layout, std::initializer_list<OutItem> list = {}) {
