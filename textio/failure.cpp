@@ -53,6 +53,7 @@ class ReportText {
   void add(std::string_view text) {
     const std::size_t room = report_room - length_;
     const std::size_t n = text.size() < room ? text.size() : room;
+    if (n == 0) return;  // an empty view may hold no storage at all
     std::memcpy(report_text + length_, text.data(), n);
     length_ += n;
   }
