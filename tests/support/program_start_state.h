@@ -1,0 +1,24 @@
+#pragma once
+// Runs of the program one after another in one process (the in-process fuzz
+// harness, and the test that checks it): every global the program writes is
+// brought back to its value at program start between two runs.
+//
+// The scalars, texts and array descriptors of the model are found in the
+// executable's own symbol table, so a global added later needs no list of its
+// own: every variable with a plain lower-case name in the global namespace
+// (which is where the program declares its state) is kept at the start and
+// copied back byte for byte. What owns storage is released first: every model
+// array and slice view, the unit table, the growing tables and the control
+// file's path. Under AddressSanitizer a global whose changed bytes still point
+// at live storage when it is about to be copied back ends the process with its
+// name: its storage would be lost, so it must be added to the release.
+
+// Keeps the start values; call once, before the first run. Ends the process
+// when the executable has no symbol table.
+void keep_program_start_state();
+
+// Releases what the last run allocated and restores every kept global.
+void restore_program_start_state();
+
+// How many globals are kept (to show that the symbol table was read).
+int kept_global_count();
