@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -23,18 +22,8 @@
 #include "fuzz/run_memory_budget.h"
 #include "fuzz/shared_coverage.h"
 #include "tests/support/program_start_state.h"
-#include "textio/failure.h"
 
 namespace {
-
-// Thrown by the end of a run and caught by run_in_process only: no code of the
-// program catches it (it catches nothing), so it unwinds every frame of the
-// run, destroying its locals, back to the harness.
-struct RunEnded {
-  int status;
-};
-
-[[noreturn]] void unwind_to_harness(int status) { throw RunEnded{status}; }
 
 long limit_from_environment(const char* name, long fallback) {
   const char* text = std::getenv(name);
@@ -188,7 +177,6 @@ ChildOutcome run_in_process(const std::string& folder, const std::function<void(
   static const std::size_t budget = std::size_t(limit_from_environment("FUZZ_RUN_MEMORY_MB", 64)) << 20;
   static const bool started = [] {
     keep_program_start_state();
-    set_run_end(unwind_to_harness);
     watch_aborts();
     return true;
   }();
@@ -206,14 +194,7 @@ ChildOutcome run_in_process(const std::string& folder, const std::function<void(
   in_run = true;
   start_run_memory_budget(budget);
   try {
-    try {
-      body();  // a body that returns ends the run as a normal end would
-    } catch (const std::bad_alloc&) {
-      // As the program's entry does: exhausted storage is the memory failure.
-      report_failure(failure_memory);
-    }
-  } catch (const RunEnded& end) {
-    status = end.status;
+    status = run_in_this_process(body);
   } catch (const std::exception& e) {
     stop_run_memory_budget();
     release_run_output();

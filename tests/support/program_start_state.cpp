@@ -12,13 +12,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "input/card_scalars.h"
 #include "observed/observed_data.h"
 #include "postproc/plot_tables.h"
 #include "state/allocation.h"
+#include "state/slice_views.h"
+#include "textio/failure.h"
 #include "textio/unit_table.h"
 
 extern "C" {
@@ -37,6 +42,12 @@ struct KeptGlobal {
 };
 
 std::vector<KeptGlobal> kept;
+
+// The growing tables that a run fills: their storage is released between runs.
+#define RUN_GROWING_TABLES(X)                                                          \
+  X(observed_day) X(observed_temperature) X(observed_oxygen) X(zone_julian_day)       \
+  X(zone_year) X(zone_month) X(zone_day) X(series_day) X(series_oxygen)               \
+  X(series_temperature) X(series_ldom)
 std::vector<unsigned char> start_bytes;
 
 [[noreturn]] void give_up(const char* what) {
@@ -71,10 +82,9 @@ std::size_t usable_size(unsigned char* at, std::size_t size) {
 void release_run_storage() {
   discard_model_state();
   disconnect_all_units();
-  for (GrowingTable<REAL>* table : {&observed_day, &observed_temperature, &observed_oxygen, &zone_julian_day,
-                                    &series_day, &series_oxygen, &series_temperature, &series_ldom})
-    *table = GrowingTable<REAL>();
-  for (GrowingTable<INTEGER>* table : {&zone_year, &zone_month, &zone_day}) *table = GrowingTable<INTEGER>();
+#define RELEASE_TABLE(name) name = std::remove_reference_t<decltype(name)>();
+  RUN_GROWING_TABLES(RELEASE_TABLE)
+#undef RELEASE_TABLE
   std::string().swap(control_file_path);
 }
 
@@ -99,7 +109,30 @@ void check_no_storage_is_lost(const KeptGlobal& g) {
   }
 }
 
+// Thrown by the end of a run and caught by run_in_this_process only: the
+// program catches no exception, so it unwinds every frame of the run,
+// destroying its locals, back to the caller.
+struct RunEnded {
+  int status;
+};
+
+[[noreturn]] void unwind_to_caller(int status) { throw RunEnded{status}; }
+
 }  // namespace
+
+int run_in_this_process(const std::function<void()>& body) {
+  set_run_end(unwind_to_caller);
+  try {
+    try {
+      body();
+    } catch (const std::bad_alloc&) {
+      report_failure(failure_memory);
+    }
+  } catch (const RunEnded& end) {
+    return end.status;
+  }
+  return 0;
+}
 
 void keep_program_start_state() {
   if (!kept.empty()) return;
@@ -158,3 +191,35 @@ void restore_program_start_state() {
 }
 
 int kept_global_count() { return int(kept.size()); }
+
+namespace {
+
+std::string array_description(const ArrayBase& a) {
+  std::string text = a.exists() ? (a.is_view() ? "view" : "array") : "none";
+  for (int d = 1; d <= a.rank(); ++d) text += " " + std::to_string(a.extent(d));
+  return text;
+}
+
+template <class T>
+std::string table_entries(const GrowingTable<T>& table) {
+  std::string text;
+  for (std::int64_t i = 1; i <= table.size(); ++i) {
+    const T v = table.value(i);
+    text.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> program_state_now() {
+  std::map<std::string, std::string> state;
+  for (const KeptGlobal& g : kept) state[g.name] = std::string(reinterpret_cast<const char*>(g.at), g.size);
+  for (const std::vector<ArrayBase*>* list : {&model_array_registry(), &slice_view_registry()})
+    for (const ArrayBase* a : *list) state[a->name()] = array_description(*a);
+#define DESCRIBE_TABLE(name) state[#name] = table_entries(name);
+  RUN_GROWING_TABLES(DESCRIBE_TABLE)
+#undef DESCRIBE_TABLE
+  state["control_file_path"] = control_file_path;
+  return state;
+}

@@ -1,4 +1,8 @@
 #pragma once
+#include <functional>
+#include <map>
+#include <string>
+
 // Runs of the program one after another in one process (the in-process fuzz
 // harness, and the test that checks it): every global the program writes is
 // brought back to its value at program start between two runs.
@@ -22,3 +26,18 @@ void restore_program_start_state();
 
 // How many globals are kept (to show that the symbol table was read).
 int kept_global_count();
+
+// Runs `body` (the program entry, or a reader that ends the run itself) as one
+// run of the program in this process and returns its exit status once the end
+// of the run has unwound back here: 0 for a normal end (or a body that
+// returns), the catalogue number after a failure report. Exhausted storage
+// (std::bad_alloc) is the memory failure, as at the program's own entry; any
+// other exception passes to the caller. Restoring the start state is up to the
+// caller (it may first look at what the run left).
+int run_in_this_process(const std::function<void()>& body);
+
+// What every kept global holds now, by name, to compare the state that two runs
+// leave: a model array or slice view shows whether it exists and its extents
+// (not the address of its storage), a growing table its entries, the control
+// file's path its text, every other global its bytes.
+std::map<std::string, std::string> program_state_now();
