@@ -85,7 +85,10 @@ const std::string& case_folder(FuzzCase kind) {
 
 }  // namespace
 
-void write_fuzz_case(const std::string& folder, FuzzCase kind) {
+void write_fuzz_case(const std::string& named_folder, FuzzCase kind) {
+  // The full case is written from inside its folder: a relative name would no
+  // longer lead there.
+  const std::string folder = fs::absolute(named_folder).string();
   fs::create_directories(folder);
   std::fflush(nullptr);
   const pid_t writer = ::fork();
