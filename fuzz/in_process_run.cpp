@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <string>
 #include <vector>
@@ -98,10 +99,10 @@ void watch_aborts() {
   ::sigaction(SIGABRT, &mine, &fuzzer_abort_action);
 }
 
-// The case folder as it was when the first run started: every file the run
-// makes is removed afterwards and every file it changes is written back, so
-// that no run sees what an earlier one wrote (a control file may name an input
-// as an output, or the reverse).
+// The case folder as it was when the first run started: every file a run makes
+// is removed afterwards and every file it changes is written back, in either
+// mode, so that no run sees what an earlier one wrote (a control file may name
+// an input as an output, or the reverse).
 struct KeptFile {
   std::string name;
   std::string text;
@@ -113,7 +114,7 @@ struct KeptFolder {
   std::vector<KeptFile> files;
 };
 
-std::vector<KeptFolder> kept_folders;
+std::deque<KeptFolder> kept_folders;  // references to its entries stay valid
 
 std::string whole_file(const std::string& path) {
   std::string text;
@@ -181,7 +182,6 @@ ChildOutcome run_in_process(const std::string& folder, const std::function<void(
     return true;
   }();
   (void)started;
-  KeptFolder& kept = kept_folder(folder);
   // The fuzzer names its corpus and findings relative to its own folder.
   static const int fuzzer_folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fuzzer_folder < 0 || ::chdir(folder.c_str()) != 0) {
@@ -208,7 +208,6 @@ ChildOutcome run_in_process(const std::string& folder, const std::function<void(
   in_run = false;
   release_run_output();
   restore_program_start_state();
-  restore_folder(kept);
   if (::fchdir(fuzzer_folder) != 0) {
     std::perror("the fuzzer's folder");
     std::abort();
@@ -228,7 +227,10 @@ bool forked_mode() {
 }
 
 ChildOutcome run_input(const std::string& folder, const std::function<void()>& body) {
-  return forked_mode() ? run_isolated(folder, body) : run_in_process(folder, body);
+  KeptFolder& kept = kept_folder(folder);
+  const ChildOutcome outcome = forked_mode() ? run_isolated(folder, body) : run_in_process(folder, body);
+  restore_folder(kept);
+  return outcome;
 }
 
 void prepare_fuzzing(int* argc, char*** argv) {

@@ -20,7 +20,8 @@
 bool forked_mode();
 
 // Runs `body` with `folder` as the current folder, in process or in a forked
-// child as the mode says. Aborts the calling process on a finding.
+// child as the mode says, then brings the folder back to the files it held at
+// the first run. Aborts the calling process on a finding.
 ChildOutcome run_input(const std::string& folder, const std::function<void()>& body);
 
 // Standard LLVMFuzzerInitialize work for every target: puts the harness's
