@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,8 @@ struct FirstRun {
   // so that the first run ends on a failure in the middle of the records.
   double contour_kept;
 };
+
+void PrintTo(const FirstRun& p, std::ostream* os) { *os << p.name; }
 
 class InProcessRuns : public ProgramFolderTest, public testing::WithParamInterface<FirstRun> {};
 
