@@ -274,6 +274,9 @@ void prepare_fuzzing(int* argc, char*** argv) {
     arguments.push_back(malloc_limit.data());
   }
   arguments.push_back(timeout.data());
+  // Each corpus has one fuzzing process: nothing else adds to it while it runs.
+  static char no_reload[] = "-reload=0";
+  arguments.push_back(no_reload);
   arguments.insert(arguments.end(), *argv + 1, *argv + *argc);
   arguments.push_back(nullptr);
   *argc = int(arguments.size()) - 1;
