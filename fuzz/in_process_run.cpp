@@ -26,13 +26,6 @@
 
 namespace {
 
-long limit_from_environment(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  if (text == nullptr || *text == '\0') return fallback;
-  const long value = std::strtol(text, nullptr, 10);
-  return value > 0 ? value : fallback;
-}
-
 // Standard output and error of a run go to one memory file, read back when the
 // run has ended; between runs they are what they were.
 int run_output = -1;

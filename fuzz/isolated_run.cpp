@@ -50,13 +50,6 @@ namespace fs = std::filesystem;
 // input, and count as findings.
 constexpr int input_failures[] = {9, 24, 29, 30, 38, 39, 41, 43, 47, 59, 64, 70, 179};
 
-long limit_from_environment(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  if (text == nullptr || *text == '\0') return fallback;
-  const long value = std::strtol(text, nullptr, 10);
-  return value > 0 ? value : fallback;
-}
-
 // Resident memory of a child, in megabytes; 0 when it cannot be read.
 long resident_megabytes(pid_t child) {
   char path[64];
@@ -262,3 +255,10 @@ void judge_run_end(int status, const std::string& output) {
 }
 
 void send_findings_to(FILE* stream) { finding_stream = stream; }
+
+long limit_from_environment(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
+  const long value = std::strtol(text, nullptr, 10);
+  return value > 0 ? value : fallback;
+}

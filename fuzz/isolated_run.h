@@ -35,3 +35,6 @@ void judge_run_end(int status, const std::string& output);
 [[noreturn]] void report_finding(const std::string& output, const std::string& what);
 // Where findings and the outcome counts are written (standard error by default).
 void send_findings_to(FILE* stream);
+
+// A positive number from the environment variable `name`, or `fallback`.
+long limit_from_environment(const char* name, long fallback);
