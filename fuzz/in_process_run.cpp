@@ -109,16 +109,6 @@ struct KeptFolder {
 
 std::deque<KeptFolder> kept_folders;  // references to its entries stay valid
 
-std::string whole_file(const std::string& path) {
-  std::string text;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char buffer[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(n));
-  ::close(fd);
-  return text;
-}
 
 bool same_file_state(const struct stat& a, const struct stat& b) {
   return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mode == b.st_mode &&
@@ -133,7 +123,7 @@ KeptFolder& kept_folder(const std::string& path) {
     while (const dirent* e = ::readdir(d)) {
       const std::string name = e->d_name;
       if (name == "." || name == "..") continue;
-      KeptFile file{name, whole_file(path + "/" + name), {}};
+      KeptFile file{name, file_text(path + "/" + name, std::string::npos), {}};
       if (::lstat((path + "/" + name).c_str(), &file.seen) == 0 && S_ISREG(file.seen.st_mode))
         folder.files.push_back(file);
     }

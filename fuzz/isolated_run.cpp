@@ -66,17 +66,6 @@ long resident_megabytes(pid_t child) {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024;
 }
 
-std::string file_text(const std::string& path, std::size_t most) {
-  std::string text;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char buffer[65536];
-  ssize_t n;
-  while (text.size() < most && (n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(n));
-  ::close(fd);
-  if (text.size() > most) text.resize(most);
-  return text;
-}
 
 
 bool is_input_failure(int status) {
@@ -255,6 +244,18 @@ void judge_run_end(int status, const std::string& output) {
 }
 
 void send_findings_to(FILE* stream) { finding_stream = stream; }
+
+std::string file_text(const std::string& path, std::size_t most) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[65536];
+  ssize_t n;
+  while (text.size() < most && (n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(n));
+  ::close(fd);
+  if (text.size() > most) text.resize(most);
+  return text;
+}
 
 long limit_from_environment(const char* name, long fallback) {
   const char* text = std::getenv(name);

@@ -38,3 +38,5 @@ void send_findings_to(FILE* stream);
 
 // A positive number from the environment variable `name`, or `fallback`.
 long limit_from_environment(const char* name, long fallback);
+// At most the first `most` bytes of a file (empty when it cannot be read).
+std::string file_text(const std::string& path, std::size_t most);
