@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "app/postprocessor_main.h"
 #include "app/set_up_steps.h"
-#include "fuzz/isolated_run.h"
+#include "fuzz/in_process_run.h"
 #include "init/init_scalars.h"
 #include "state/model_state.h"
 #include "tests/support/runnable_case.h"
@@ -84,25 +83,12 @@ const std::string& case_folder(FuzzCase kind) {
   return folder;
 }
 
-// The program entry as the program's own main runs it; an exception other than
-// exhausted storage is a fault of the program.
-void run_program_entry() {
-  try {
-    postprocessor_main();
-  } catch (const std::bad_alloc&) {
-    report_failure(failure_memory);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "an exception reached the program entry: %s\n", e.what());
-    std::abort();
-  } catch (...) {
-    std::fprintf(stderr, "an exception reached the program entry\n");
-    std::abort();
-  }
-}
-
 }  // namespace
 
-void write_fuzz_case(const std::string& folder, FuzzCase kind) {
+void write_fuzz_case(const std::string& named_folder, FuzzCase kind) {
+  // The full case is written from inside its folder: a relative name would no
+  // longer lead there.
+  const std::string folder = fs::absolute(named_folder).string();
   fs::create_directories(folder);
   std::fflush(nullptr);
   const pid_t writer = ::fork();
@@ -111,7 +97,7 @@ void write_fuzz_case(const std::string& folder, FuzzCase kind) {
       if (kind == FuzzCase::full)
         write_full_case(folder);
       else
-        write_runnable_case(folder, runnable_case(kind == FuzzCase::small_restart));
+        write_runnable_case(folder, runnable_case(kind == FuzzCase::small_restart), 2);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
       std::_Exit(1);
@@ -121,7 +107,7 @@ void write_fuzz_case(const std::string& folder, FuzzCase kind) {
   }
   int status = -1;
   if (writer < 0 || ::waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "the fuzz case could not be written into %s\n", folder.c_str());
+    std::fprintf(stderr, "the fuzz case could not be written into %s (wait status %d)\n", folder.c_str(), status);
     std::abort();
   }
 }
@@ -129,5 +115,5 @@ void write_fuzz_case(const std::string& folder, FuzzCase kind) {
 int fuzz_case_file(const char* file, FuzzCase kind, const std::uint8_t* data, std::size_t size) {
   const std::string& folder = case_folder(kind);
   write_input_file(folder + "/" + file, data, size);
-  return run_isolated(folder, run_program_entry) == ChildOutcome::set_aside ? -1 : 0;
+  return run_input(folder, postprocessor_main) == ChildOutcome::set_aside ? -1 : 0;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 enum class FuzzCase {
-  small,          // the runnable case of tests/support/runnable_case.h
+  small,          // the runnable case of tests/support/runnable_case.h, two records
   small_restart,  // the same, started from its restart file
   full,           // full_case(2): every count above zero, two waterbodies
 };

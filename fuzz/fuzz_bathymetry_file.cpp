@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/case_files.h"
-#include "fuzz/isolated_run.h"
+#include "fuzz/in_process_run.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   prepare_fuzzing(argc, argv);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/case_files.h"
-#include "fuzz/isolated_run.h"
+#include "fuzz/in_process_run.h"
 #include "tests/support/case_writer.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

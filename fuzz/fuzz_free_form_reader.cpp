@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/isolated_run.h"
+#include "fuzz/in_process_run.h"
 #include "state/element_types.h"
 #include "textio/free_form.h"
 #include "textio/unit_table.h"
@@ -75,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool end_of_file_branch = (data[1] & 0x80) == 0;
   const std::string& folder = scratch_folder();
   write_input_file(folder + "/input.txt", data + 2, size - 2);
-  run_isolated(folder, [&] { read_all_statements(pattern, count, runs, end_of_file_branch); });
+  run_input(folder, [&] { read_all_statements(pattern, count, runs, end_of_file_branch); });
   return 0;
 }

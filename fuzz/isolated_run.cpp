@@ -17,17 +17,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "fuzz/shared_coverage.h"
+#include "textio/failure.h"
 
 extern "C" {
 // Defaults of the sanitizers in every fuzz target. A failed allocation comes
-// back as null so that the program reports failure 41 itself; leaks of a child
-// whose process ends at once mean nothing.
-const char* __asan_default_options() { return "allocator_may_return_null=1:detect_leaks=0"; }
+// back as null so that the program reports failure 41 itself
+// (run_memory_budget.cpp turns a failed operator new into the same failure, and
+// its storage is freed by the sanitizer's operator delete, hence no check that
+// allocation and release functions match). Storage that the runs of one
+// process leave behind is a leak and a finding. A small quarantine and short
+// allocation stacks keep thousands of runs a second cheap (replay a finding
+// with ASAN_OPTIONS=malloc_context_size=30 for whole stacks).
+const char* __asan_default_options() {
+  return "allocator_may_return_null=1:detect_leaks=1:alloc_dealloc_mismatch=0:max_allocation_size_mb=4096:"
+         "quarantine_size_mb=16:malloc_context_size=5";
+}
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 }
 
@@ -39,13 +49,6 @@ namespace fs = std::filesystem;
 // Failures 61, 151 and 153 are faults of the program itself, never of its
 // input, and count as findings.
 constexpr int input_failures[] = {9, 24, 29, 30, 38, 39, 41, 43, 47, 59, 64, 70, 179};
-
-long limit_from_environment(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  if (text == nullptr || *text == '\0') return fallback;
-  const long value = std::strtol(text, nullptr, 10);
-  return value > 0 ? value : fallback;
-}
 
 // Resident memory of a child, in megabytes; 0 when it cannot be read.
 long resident_megabytes(pid_t child) {
@@ -63,25 +66,7 @@ long resident_megabytes(pid_t child) {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024;
 }
 
-std::string file_text(const std::string& path, std::size_t most) {
-  std::string text;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char buffer[65536];
-  ssize_t n;
-  while (text.size() < most && (n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(n));
-  ::close(fd);
-  if (text.size() > most) text.resize(most);
-  return text;
-}
 
-[[noreturn]] void finding(const std::string& log_path, const std::string& what) {
-  const std::string log = file_text(log_path, 64 * 1024);
-  std::fprintf(stderr, "\n==== output of the child ====\n%s\n==== end of output ====\n", log.c_str());
-  std::fprintf(stderr, "FINDING: %s\n", what.c_str());
-  std::fflush(stderr);
-  std::abort();
-}
 
 bool is_input_failure(int status) {
   for (int n : input_failures)
@@ -90,10 +75,9 @@ bool is_input_failure(int status) {
 }
 
 // The first line of a reported failure: "runlib: severe (N): ...".
-bool report_line_names(const std::string& log_path, int number) {
-  const std::string head = file_text(log_path, 256);
+bool report_line_names(const std::string& output, int number) {
   const std::string expected = "runlib: severe (" + std::to_string(number) + "): ";
-  return head.compare(0, expected.size(), expected) == 0;
+  return output.compare(0, expected.size(), expected) == 0;
 }
 
 // In the child, an exit through exit() (the normal end of a run) ends the
@@ -108,11 +92,14 @@ int set_aside_count = 0;
 // whose runs all end on the first bad field reaches little of the program.
 long outcome_counts[256] = {};
 
+FILE* finding_stream = stderr;
+
 void show_outcomes() {
-  std::fprintf(stderr, "child outcomes by exit status:");
+  std::fprintf(finding_stream, "run outcomes by exit status:");
   for (int status = 0; status < 256; ++status)
-    if (outcome_counts[status] > 0) std::fprintf(stderr, " %d: %ld", status, outcome_counts[status]);
-  std::fprintf(stderr, "; set aside for memory: %d\n", set_aside_count);
+    if (outcome_counts[status] > 0) std::fprintf(finding_stream, " %d: %ld", status, outcome_counts[status]);
+  std::fprintf(finding_stream, "; set aside for memory: %d\n", set_aside_count);
+  std::fflush(finding_stream);
 }
 
 }  // namespace
@@ -177,7 +164,18 @@ ChildOutcome run_isolated(const std::string& folder, const std::function<void()>
     ::close(log);
     ::close(no_input);
     ::on_exit(end_child_now, nullptr);
-    body();
+    try {
+      body();
+    } catch (const std::bad_alloc&) {
+      // As the program's entry does: exhausted storage is the memory failure.
+      report_failure(failure_memory);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "an exception left the run: %s\n", e.what());
+      std::abort();
+    } catch (...) {
+      std::fprintf(stderr, "an exception of unknown type left the run\n");
+      std::abort();
+    }
     ::_exit(0);  // the body returned without ending the run
   }
 
@@ -214,44 +212,54 @@ ChildOutcome run_isolated(const std::string& folder, const std::function<void()>
       std::fprintf(stderr, "note: an input took more than %ld MB in its child and is set aside\n", memory_cap_mb);
     return ChildOutcome::set_aside;
   }
-  if (over_time) finding(log_path, "the run did not end within " + std::to_string(time_cap_ms / 1000) + " s");
+  const std::string log = file_text(log_path, 64 * 1024);
+  if (over_time) report_finding(log, "the run did not end within " + std::to_string(time_cap_ms / 1000) + " s");
   if (WIFSIGNALED(status))
-    finding(log_path, std::string("the run was ended by signal ") + std::to_string(WTERMSIG(status)) + " (" +
-                          strsignal(WTERMSIG(status)) + ")");
-  if (!WIFEXITED(status)) finding(log_path, "the run ended in an unknown way");
-  const int code = WEXITSTATUS(status);
-  static const bool shown_at_exit = std::atexit(show_outcomes) == 0;
-  (void)shown_at_exit;
-  ++outcome_counts[code];
-  if (code == 0) {
-    // A run that ends normally writes nothing to the console.
-    struct stat written{};
-    if (::stat(log_path.c_str(), &written) == 0 && written.st_size > 0)
-      finding(log_path, "the run ended normally but wrote to standard output or error");
-    return ChildOutcome::ended;
-  }
-  if (!is_input_failure(code)) finding(log_path, "the run ended with exit status " + std::to_string(code));
-  if (!report_line_names(log_path, code))
-    finding(log_path, "exit status " + std::to_string(code) + " without its report line on standard error");
+    report_finding(log, std::string("the run was ended by signal ") + std::to_string(WTERMSIG(status)) + " (" +
+                            strsignal(WTERMSIG(status)) + ")");
+  if (!WIFEXITED(status)) report_finding(log, "the run ended in an unknown way");
+  judge_run_end(WEXITSTATUS(status), log);
   return ChildOutcome::ended;
 }
 
-void prepare_fuzzing(int* argc, char*** argv) {
-  if (!share_coverage_counters()) {
-    std::fprintf(stderr, "the coverage counters cannot be shared with the children: link with coverage_pages.ld\n");
-    std::abort();
+void report_finding(const std::string& output, const std::string& what) {
+  std::fprintf(finding_stream, "\n==== output of the run ====\n%s\n==== end of output ====\n", output.c_str());
+  std::fprintf(finding_stream, "FINDING: %s\n", what.c_str());
+  std::fflush(finding_stream);
+  std::abort();
+}
+
+void judge_run_end(int status, const std::string& output) {
+  static const bool shown_at_exit = std::atexit(show_outcomes) == 0;
+  (void)shown_at_exit;
+  ++outcome_counts[status & 0xff];
+  if (status == 0) {
+    // A run that ends normally writes nothing to the console.
+    if (!output.empty()) report_finding(output, "the run ended normally but wrote to standard output or error");
+    return;
   }
-  // The failure report's traceback loads its unwinder on first use: load it
-  // once here, not again in every child.
-  void* frames[4];
-  ::backtrace(frames, 4);
-  // The children's memory is watched here, not by the fuzzer's limits on this
-  // process: a single large allocation in a child is no fault of the fuzzer.
-  static std::vector<char*> arguments;
-  static char no_memory_limit[] = "-rss_limit_mb=0";
-  arguments.assign(*argv, *argv + *argc);
-  arguments.insert(arguments.begin() + 1, no_memory_limit);
-  arguments.push_back(nullptr);
-  *argc = int(arguments.size()) - 1;
-  *argv = arguments.data();
+  if (!is_input_failure(status)) report_finding(output, "the run ended with exit status " + std::to_string(status));
+  if (!report_line_names(output, status))
+    report_finding(output, "exit status " + std::to_string(status) + " without its report line on standard error");
+}
+
+void send_findings_to(FILE* stream) { finding_stream = stream; }
+
+std::string file_text(const std::string& path, std::size_t most) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[65536];
+  ssize_t n;
+  while (text.size() < most && (n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(n));
+  ::close(fd);
+  if (text.size() > most) text.resize(most);
+  return text;
+}
+
+long limit_from_environment(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  if (text == nullptr || *text == '\0') return fallback;
+  const long value = std::strtol(text, nullptr, 10);
+  return value > 0 ? value : fallback;
 }

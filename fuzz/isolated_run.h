@@ -4,6 +4,7 @@
 // child that exits with status 0, or with a catalogue number after a proper
 // report line, is an ordinary outcome. Anything else is a finding: the parent
 // shows the child's output and aborts, and the fuzzer keeps the input.
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,17 @@ const std::string& scratch_folder();
 void write_input_file(const std::string& path, const unsigned char* data, std::size_t size);
 void write_input_file(const std::string& path, const std::string& text);
 
-// Standard LLVMFuzzerInitialize work for every target: shares the coverage
-// counters and puts the harness's default fuzzer options before the user's.
-void prepare_fuzzing(int* argc, char*** argv);
+// Judges a run that ended with exit status `status` (0: a normal end) after
+// writing `output` to standard output and error: 0 with nothing written, or an
+// input failure whose report line comes first, is an ordinary outcome; anything
+// else is reported as a finding.
+void judge_run_end(int status, const std::string& output);
+// Shows the run's output and what is wrong, then aborts.
+[[noreturn]] void report_finding(const std::string& output, const std::string& what);
+// Where findings and the outcome counts are written (standard error by default).
+void send_findings_to(FILE* stream);
+
+// A positive number from the environment variable `name`, or `fallback`.
+long limit_from_environment(const char* name, long fallback);
+// At most the first `most` bytes of a file (empty when it cannot be read).
+std::string file_text(const std::string& path, std::size_t most);

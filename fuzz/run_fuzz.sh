@@ -6,16 +6,23 @@
 #   fuzz/run_fuzz.sh [SECONDS] [TARGET ...]
 #
 # SECONDS is the fuzzing time of each target (default 20); TARGETs are names
-# such as fuzz_control_file (default: every fuzz_*.cpp of this folder).
+# such as fuzz_control_file (default: every fuzz_*.cpp of this folder). Each
+# target runs its inputs inside its own process (fuzz/in_process_run.h) and
+# reports its runs per second.
 # Environment: FUZZ_BUILD_DIR (default build/fuzz); JOBS (build jobs, default
-# the number of cores); FUZZ_JOBS (targets run at once, default half of JOBS);
-# FUZZ_CORPUS_DIR (a folder that keeps the corpora between runs, default a
-# temporary folder); FUZZ_ARTIFACTS (where inputs that reveal a fault are kept,
-# default build/fuzz/findings); FUZZ_CHILD_SECONDS and FUZZ_CHILD_MEMORY_MB
-# (limits of one run: a run past the time is a finding, a run past the memory
-# is set aside; defaults 20 s and 1024 MB).
+# the number of cores); FUZZ_JOBS (targets run at once, default half of JOBS,
+# at most 4); FUZZ_CORPUS_DIR (a folder that keeps the corpora between runs,
+# default a temporary folder); FUZZ_ARTIFACTS (where inputs that reveal a fault
+# are kept, default build/fuzz/findings); FUZZ_CHILD_SECONDS (time limit of one
+# run: a run past it is a finding; default 20 s); FUZZ_RUN_MEMORY_MB (storage
+# one in-process run may take, beyond it allocations fail and the run ends with
+# failure 41; default 64); FUZZ_PROCESS_MEMORY_MB (resident limit of a whole
+# fuzzing process, past it runs left storage behind; default 2048 more than a
+# run's); FUZZ_FORKED=1 runs every input in a forked child instead
+# (FUZZ_CHILD_MEMORY_MB: a child past it is set aside; default 1024).
 # Exits non-zero when a target finds a fault; its input and log are kept. To
-# replay one: the target program with the kept input as its only argument.
+# replay one: the target program with the kept input as its only argument, in
+# process or, with FUZZ_FORKED=1, as a process of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/install_missing.sh
@@ -30,7 +37,7 @@ fi
 build_dir="${FUZZ_BUILD_DIR:-build/fuzz}"
 artifacts="${FUZZ_ARTIFACTS:-$build_dir/findings}"
 cores="${JOBS:-$(nproc)}"
-fuzz_jobs="${FUZZ_JOBS:-$(( cores > 1 ? cores / 2 : 1 ))}"
+fuzz_jobs="${FUZZ_JOBS:-$(( cores > 8 ? 4 : (cores > 1 ? cores / 2 : 1) ))}"
 
 # clang with the libFuzzer runtime, installed from the distribution when missing.
 fuzzer_works() {
@@ -62,7 +69,8 @@ cmake -S . -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWi
 cmake --build "$build_dir" -j"$cores" --target fuzz_all
 build_dir="$(cd "$build_dir" && pwd)"
 
-work="$(mktemp -d)"
+# Cases, inputs and what the runs write live in memory when the machine has a RAM folder.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then work="$(mktemp -d -p /dev/shm)"; else work="$(mktemp -d)"; fi
 trap 'rm -rf "$work"' EXIT
 "$build_dir/fuzz/make_fuzz_seeds" "$work/seeds"
 corpus_root="${FUZZ_CORPUS_DIR:-$work/corpus}"
@@ -85,21 +93,22 @@ fuzz_one() {
   local dictionary="fuzz/${name#fuzz_}.dict"
   [ -f "$dictionary" ] && options+=(-dict="$dictionary")
   local status=0
-  # Each child gets its own time limit (FUZZ_CHILD_SECONDS); a whole run stops
-  # after `seconds`. The fuzzer's own timeout catches a harness that hangs.
-  TMPDIR="$scratch" "$program" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 "${options[@]}" \
+  # Each run has its own time limit (FUZZ_CHILD_SECONDS); a target stops after `seconds`.
+  TMPDIR="$scratch" "$program" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
     -artifact_prefix="$artifacts/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
   if [ $status -ne 0 ]; then
     echo "== $name: FOUND A FAULT (exit status $status); input and log in $artifacts"
     grep -E "FINDING|ERROR|runtime error|SUMMARY|Test unit written" "$log" | head -20 || true
     return 1
   fi
-  echo "== $name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs, no fault;" \
-    "$(grep -E '^child outcomes' "$log" | tail -1)"
+  local runs rate
+  runs="$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')"
+  rate="$(grep -E '^stat::average_exec_per_sec' "$log" | awk '{print $2}')"
+  echo "== $name: $runs runs, $rate runs/s, no fault; $(grep -E '^run outcomes' "$log" | tail -1)"
   rm -f "$log"
 }
 
-echo "== fuzz: ${#targets[@]} targets, $seconds s each, $fuzz_jobs at a time"
+echo "== fuzz: ${#targets[@]} targets, $seconds s each, $fuzz_jobs at a time, load $(cut -d' ' -f1-3 /proc/loadavg)"
 failed=0
 running=0
 for name in "${targets[@]}"; do

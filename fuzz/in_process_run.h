@@ -1,0 +1,30 @@
+#pragma once
+// Runs one fuzz input through the program inside the fuzzing process. Every end
+// of a run (the failure report once its lines are written and its units
+// closed, or the normal end) unwinds back here instead of ending the process;
+// the exit status and what the run wrote to standard output and error are
+// judged as a forked child's would be, and every global of the program is
+// brought back to its start value before the next input. A fault (a signal, a
+// sanitizer report, an exit status that is no input failure) ends the fuzzing
+// process as in the forked mode, and the fuzzer keeps the input.
+//
+// FUZZ_FORKED=1 in the environment runs every input in a forked child instead
+// (isolated_run.h): a normal end then really ends a process, with its exit
+// handlers, and a replayed finding runs exactly as the program would.
+#include <functional>
+#include <string>
+
+#include "fuzz/isolated_run.h"
+
+// True when the inputs run in forked children (FUZZ_FORKED=1).
+bool forked_mode();
+
+// Runs `body` with `folder` as the current folder, in process or in a forked
+// child as the mode says, then brings the folder back to the files it held at
+// the first run. Aborts the calling process on a finding.
+ChildOutcome run_input(const std::string& folder, const std::function<void()>& body);
+
+// Standard LLVMFuzzerInitialize work for every target: puts the harness's
+// default fuzzer options before the user's (the memory and time limits of one
+// run; in the forked mode the coverage counters are shared with the children).
+void prepare_fuzzing(int* argc, char*** argv);
