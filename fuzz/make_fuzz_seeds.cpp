@@ -85,7 +85,7 @@ void write_case_seeds(const fs::path& root, bool keep_cases) {
   write_seed(root / "fuzz_observed_data", "case", file_bytes(small / "pnv95.dat"));
   write_seed(root / "fuzz_restart_file", "case", file_bytes(restart / "rsi.npt"));
 
-  const CaseDescription full_description = full_case(2);
+  const CaseDescription full_description = fuzz_full_case();
   write_seed(root / "fuzz_control_file", "full_case", file_bytes(full / "vn_con.npt"));
   write_seed(root / "fuzz_control_file", "small_case", file_bytes(small / "vn_con.npt"));
   CaseDescription lf = full_description;
