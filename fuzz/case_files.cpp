@@ -101,6 +101,7 @@ CaseDescription fuzz_full_case() {
   c.algal_group_count = 2;
   c.epiphyton_group_count = 2;
   c.cbod_group_count = 2;
+  c.commas_in_noise = false;
   const std::vector<CaseBranch> branches = c.branches;
   lay_out_grid(c);
   for (std::size_t jb = 0; jb < branches.size(); ++jb) {
@@ -123,6 +124,7 @@ CaseDescription fuzz_small_case(bool restart) {
   CaseDescription c = runnable_case(restart);
   c.segment_count = 6;
   c.layer_count = 5;
+  c.commas_in_noise = false;
   lay_out_grid(c);
   return c;
 }

@@ -88,6 +88,11 @@ void write_case_seeds(const fs::path& root, bool keep_cases) {
   const CaseDescription full_description = fuzz_full_case();
   write_seed(root / "fuzz_control_file", "full_case", file_bytes(full / "vn_con.npt"));
   write_seed(root / "fuzz_control_file", "small_case", file_bytes(small / "vn_con.npt"));
+  // The cases' control files have no comma outside their fields; commas in
+  // the columns the reader passes over take its other path.
+  CaseDescription commas = full_description;
+  commas.commas_in_noise = true;
+  write_seed(root / "fuzz_control_file", "commas_in_noise", joined(build_control_file(commas).lines, 0, std::string::npos));
   CaseDescription lf = full_description;
   lf.crlf_line_ends = false;
   write_seed(root / "fuzz_control_file", "line_feeds", [&] {
