@@ -63,7 +63,7 @@ test_support::ContourCase contour_of_model_state() {
 }
 
 void write_full_case(const fs::path& folder) {
-  CaseDescription c = full_case(2);
+  CaseDescription c = fuzz_full_case();
   write_control_file((folder / "vn_con.npt").string(), c);
   setup_files::write_case_side_files(c, folder);
   test_support::write_observed_file((folder / "pnv95.dat").string(),
@@ -85,6 +85,50 @@ const std::string& case_folder(FuzzCase kind) {
 
 }  // namespace
 
+CaseDescription fuzz_full_case() {
+  CaseDescription c = full_case(2);
+  c.segment_count = 5 * c.branch_count + 2;
+  c.layer_count = 7;
+  c.connection_c_count = 2;
+  c.interior_barrier_count = 2;
+  c.withdrawal_count = 2;
+  c.connection_a_count = 2;
+  c.connection_d_count = 2;
+  c.tributary_count = 3;
+  c.branch_structure_max = 3;
+  c.generic_constituent_count = 2;
+  c.suspended_solids_count = 2;
+  c.algal_group_count = 2;
+  c.epiphyton_group_count = 2;
+  c.cbod_group_count = 2;
+  c.commas_in_noise = false;
+  const std::vector<CaseBranch> branches = c.branches;
+  lay_out_grid(c);
+  for (std::size_t jb = 0; jb < branches.size(); ++jb) {
+    CaseBranch& r = c.branches[jb];
+    const CaseBranch grid = r;
+    r = branches[jb];
+    r.upstream_segment = grid.upstream_segment;
+    r.downstream_segment = grid.downstream_segment;
+    r.upstream_head_segment = grid.upstream_head_segment;
+    r.downstream_head_segment = grid.downstream_head_segment;
+    r.structure_count = jb == 0 ? c.branch_structure_max : INTEGER(jb % 2) + 1;
+  }
+  CaseBranch& leaving = c.branches.back();
+  leaving.upstream_head_segment = leaving.downstream_head_segment;
+  leaving.downstream_head_segment = 0;
+  return c;
+}
+
+CaseDescription fuzz_small_case(bool restart) {
+  CaseDescription c = runnable_case(restart);
+  c.segment_count = 6;
+  c.layer_count = 5;
+  c.commas_in_noise = false;
+  lay_out_grid(c);
+  return c;
+}
+
 void write_fuzz_case(const std::string& named_folder, FuzzCase kind) {
   // The full case is written from inside its folder: a relative name would no
   // longer lead there.
@@ -97,7 +141,7 @@ void write_fuzz_case(const std::string& named_folder, FuzzCase kind) {
       if (kind == FuzzCase::full)
         write_full_case(folder);
       else
-        write_runnable_case(folder, runnable_case(kind == FuzzCase::small_restart), 2);
+        write_runnable_case(folder, fuzz_small_case(kind == FuzzCase::small_restart), 2);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
       std::_Exit(1);
@@ -115,5 +159,5 @@ void write_fuzz_case(const std::string& named_folder, FuzzCase kind) {
 int fuzz_case_file(const char* file, FuzzCase kind, const std::uint8_t* data, std::size_t size) {
   const std::string& folder = case_folder(kind);
   write_input_file(folder + "/" + file, data, size);
-  return run_input(folder, postprocessor_main) == ChildOutcome::set_aside ? -1 : 0;
+  return run_input(folder, file, postprocessor_main) == ChildOutcome::set_aside ? -1 : 0;
 }

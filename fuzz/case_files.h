@@ -6,11 +6,23 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/case_writer.h"
+
 enum class FuzzCase {
-  small,          // the runnable case of tests/support/runnable_case.h, two records
-  small_restart,  // the same, started from its restart file
-  full,           // full_case(2): every count above zero, two waterbodies
+  small,          // fuzz_small_case(false), two records
+  small_restart,  // fuzz_small_case(true): the same, started from its restart file
+  full,           // fuzz_full_case(), two records
 };
+
+// The fuzz cases are the test cases with the fewest cells and constituents
+// that still take every card and reader path: each input runs the whole
+// program, and the size of the case is what one run costs (the files read and
+// written, the model arrays allocated and filled).
+// The full case of the test writers (every count above zero, two waterbodies)
+// with few of each: fewer segments and layers, two or three of every count.
+CaseDescription fuzz_full_case();
+// The runnable case of tests/support/runnable_case.h on a smaller grid.
+CaseDescription fuzz_small_case(bool restart);
 
 // Writes every input file of the case into `folder` (in a child process of its
 // own: writing builds model state). For the full case the contour file follows

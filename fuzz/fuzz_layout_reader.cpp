@@ -142,6 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool end_of_file_branch = (data[1] & 0x80) == 0;
   const std::string& folder = scratch_folder();
   write_input_file(folder + "/input.txt", data + 2, size - 2);
-  run_input(folder, [&] { read_all_statements(plan, count, runs, end_of_file_branch); });
+  run_input(folder, "input.txt", [&] { read_all_statements(plan, count, runs, end_of_file_branch); });
   return 0;
 }

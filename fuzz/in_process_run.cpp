@@ -133,7 +133,7 @@ KeptFolder& kept_folder(const std::string& path) {
   return kept_folders.back();
 }
 
-void restore_folder(KeptFolder& folder) {
+void restore_folder(KeptFolder& folder, const std::string& input_file) {
   if (DIR* d = ::opendir(folder.path.c_str())) {
     std::vector<std::string> made;
     while (const dirent* e = ::readdir(d)) {
@@ -147,6 +147,7 @@ void restore_folder(KeptFolder& folder) {
     for (const std::string& name : made) ::unlink((folder.path + "/" + name).c_str());
   }
   for (KeptFile& f : folder.files) {
+    if (f.name == input_file) continue;
     const std::string path = folder.path + "/" + f.name;
     struct stat now{};
     if (::lstat(path.c_str(), &now) == 0 && same_file_state(now, f.seen)) continue;
@@ -209,10 +210,10 @@ bool forked_mode() {
   return forked;
 }
 
-ChildOutcome run_input(const std::string& folder, const std::function<void()>& body) {
+ChildOutcome run_input(const std::string& folder, const char* input_file, const std::function<void()>& body) {
   KeptFolder& kept = kept_folder(folder);
   const ChildOutcome outcome = forked_mode() ? run_isolated(folder, body) : run_in_process(folder, body);
-  restore_folder(kept);
+  restore_folder(kept, input_file);
   return outcome;
 }
 

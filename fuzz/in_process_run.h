@@ -21,8 +21,9 @@ bool forked_mode();
 
 // Runs `body` with `folder` as the current folder, in process or in a forked
 // child as the mode says, then brings the folder back to the files it held at
-// the first run. Aborts the calling process on a finding.
-ChildOutcome run_input(const std::string& folder, const std::function<void()>& body);
+// the first run, all but `input_file` (a name in the folder), which the caller
+// writes anew before every run. Aborts the calling process on a finding.
+ChildOutcome run_input(const std::string& folder, const char* input_file, const std::function<void()>& body);
 
 // Standard LLVMFuzzerInitialize work for every target: puts the harness's
 // default fuzzer options before the user's (the memory and time limits of one

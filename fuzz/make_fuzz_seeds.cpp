@@ -85,9 +85,14 @@ void write_case_seeds(const fs::path& root, bool keep_cases) {
   write_seed(root / "fuzz_observed_data", "case", file_bytes(small / "pnv95.dat"));
   write_seed(root / "fuzz_restart_file", "case", file_bytes(restart / "rsi.npt"));
 
-  const CaseDescription full_description = full_case(2);
+  const CaseDescription full_description = fuzz_full_case();
   write_seed(root / "fuzz_control_file", "full_case", file_bytes(full / "vn_con.npt"));
   write_seed(root / "fuzz_control_file", "small_case", file_bytes(small / "vn_con.npt"));
+  // The cases' control files have no comma outside their fields; commas in
+  // the columns the reader passes over take its other path.
+  CaseDescription commas = full_description;
+  commas.commas_in_noise = true;
+  write_seed(root / "fuzz_control_file", "commas_in_noise", joined(build_control_file(commas).lines, 0, std::string::npos));
   CaseDescription lf = full_description;
   lf.crlf_line_ends = false;
   write_seed(root / "fuzz_control_file", "line_feeds", [&] {

@@ -170,7 +170,21 @@ class Array : public ArrayBase {
   T* data() const { return data_; }
   T* begin() const { return data_; }
   T* end() const { return data_ + size_; }
-  void fill(const T& v) const { std::fill(data_, data_ + size_, v); }
+  // A value whose bytes are all zero (the start value of most arrays) is one
+  // block clear, not a loop that instrumented builds check element by element.
+  void fill(const T& v) const {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      unsigned char bytes[sizeof(T)];
+      std::memcpy(bytes, &v, sizeof(T));
+      bool zero = true;
+      for (unsigned char b : bytes) zero = zero && b == 0;
+      if (zero) {
+        if (size_ > 0) std::memset(static_cast<void*>(data_), 0, std::size_t(size_) * sizeof(T));
+        return;
+      }
+    }
+    std::fill(data_, data_ + size_, v);
+  }
 
  private:
   struct FreeStorage {

@@ -98,13 +98,36 @@ void add_message(ReportText& out, const char* pattern, int unit, std::string_vie
   }
 }
 
+// The file name of the image that holds `pc`, or null. dladdr also searches
+// the image's symbols for the nearest one, which costs more than the rest of
+// the report when runs follow one another in one process: the name is asked
+// once per image (found by its mapping, which stays while the program runs)
+// and kept in fixed storage.
+const char* image_file_name(void* pc) {
+  struct KnownImage {
+    void* start;
+    const char* name;
+  };
+  static KnownImage known[8];
+  static int known_count = 0;
+  dl_find_object found{};
+  const bool mapped = ::_dl_find_object(pc, &found) == 0;
+  if (mapped)
+    for (int i = 0; i < known_count; ++i)
+      if (known[i].start == found.dlfo_map_start) return known[i].name;
+  Dl_info info{};
+  if (::dladdr(pc, &info) == 0) return nullptr;
+  if (mapped && known_count < int(sizeof known / sizeof known[0])) known[known_count++] = {found.dlfo_map_start, info.dli_fname};
+  return info.dli_fname;
+}
+
 // One traceback line: the image that holds the frame's code and its address;
 // routine names and lines are not known to a stripped program.
 void add_frame_line(ReportText& out, void* pc) {
-  Dl_info info{};
   const char* image = "postprocessor";
-  if (::dladdr(pc, &info) != 0 && info.dli_fname != nullptr && *info.dli_fname != '\0') {
-    image = info.dli_fname;
+  const char* file = image_file_name(pc);
+  if (file != nullptr && *file != '\0') {
+    image = file;
     if (const char* slash = std::strrchr(image, '/')) image = slash + 1;
   }
   out.add_column(image, 18);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "state/array.h"
@@ -45,6 +46,37 @@ TEST(ArrayCreation, NewElementsAreZeroFalseOrBlank) {
     EXPECT_EQ(v.bits, 0);
   }
   for (const TEXT<8>& v : t) EXPECT_EQ(v.view(), "        ");
+}
+
+// A fill writes the value's own bytes into every element: zero, and a value
+// that compares equal to zero but has other bits (negative zero), alike.
+TEST(ArrayFill, EveryElementTakesTheValuesBits) {
+  const REAL reals[] = {0.0f, -0.0f, 3.7f, -1.0e-30f};
+  for (const REAL v : reals) {
+    Array<REAL> r{"r", "REAL"};
+    r.create({3, 5});
+    for (REAL& e : r) e = 9.25f;
+    r.fill(v);
+    for (const REAL e : r) EXPECT_EQ(std::bit_cast<std::uint32_t>(e), std::bit_cast<std::uint32_t>(v)) << v;
+  }
+  const INTEGER integers[] = {0, -1, 257};
+  for (const INTEGER v : integers) {
+    Array<INTEGER> n{"n", "INTEGER"};
+    n.create({7});
+    for (INTEGER& e : n) e = 41;
+    n.fill(v);
+    for (const INTEGER e : n) EXPECT_EQ(e, v);
+  }
+  Array<TEXT<8>> t{"t", "TEXT<8>"};
+  t.create({4});
+  TEXT<8> word;
+  word = "ab cd";
+  t.fill(word);
+  for (const TEXT<8>& e : t) EXPECT_EQ(e.view(), "ab cd   ");
+  Array<REAL> empty{"empty", "REAL"};
+  empty.create({0, 4});
+  empty.fill(0.0f);
+  EXPECT_EQ(empty.size(), 0);
 }
 
 TEST(ArrayCreation, ExtentBelowOneGivesAnEmptyArray) {

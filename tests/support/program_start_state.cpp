@@ -78,6 +78,25 @@ std::size_t usable_size(unsigned char* at, std::size_t size) {
   return first_poisoned == nullptr ? size : std::size_t(static_cast<const unsigned char*>(first_poisoned) - at);
 }
 
+// Whether a global's bytes are its start bytes. Between two runs most globals
+// are compared and few copied; the comparison reads only the variable's own
+// bytes (its guard area is left out by usable_size), so it needs none of the
+// sanitizer's range checks of memcmp, which cost more than the comparison.
+__attribute__((no_sanitize("address"))) bool same_bytes(const unsigned char* a, const unsigned char* b,
+                                                        std::size_t size) {
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) return false;
+  }
+  for (; i < size; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Storage the program keeps for a whole run in globals that own it.
 void release_run_storage() {
   discard_model_state();
@@ -184,7 +203,7 @@ void restore_program_start_state() {
   release_run_storage();
   for (const KeptGlobal& g : kept) {
     const unsigned char* start = start_bytes.data() + g.start;
-    if (std::memcmp(g.at, start, g.size) == 0) continue;
+    if (same_bytes(g.at, start, g.size)) continue;
     check_no_storage_is_lost(g);
     std::memcpy(g.at, start, g.size);
   }
