@@ -122,8 +122,8 @@ CaseDescription fuzz_full_case() {
 
 CaseDescription fuzz_small_case(bool restart) {
   CaseDescription c = runnable_case(restart);
-  c.segment_count = 6;
-  c.layer_count = 5;
+  c.segment_count = 4;
+  c.layer_count = 4;
   c.commas_in_noise = false;
   lay_out_grid(c);
   return c;
