@@ -87,8 +87,8 @@ const std::string& case_folder(FuzzCase kind) {
 
 CaseDescription fuzz_full_case() {
   CaseDescription c = full_case(2);
-  c.segment_count = 5 * c.branch_count + 2;
-  c.layer_count = 7;
+  c.segment_count = 4 * c.branch_count + 2;
+  c.layer_count = 5;
   c.connection_c_count = 2;
   c.interior_barrier_count = 2;
   c.withdrawal_count = 2;
