@@ -4,7 +4,8 @@
 // closed, or the normal end) unwinds back here instead of ending the process;
 // the exit status and what the run wrote to standard output and error are
 // judged as a forked child's would be, and every global of the program is
-// brought back to its start value before the next input. A fault (a signal, a
+// brought back to its start value before the next input (or, for a target
+// that runs the whole program, to the set-up checkpoint of start_case_runs_at). A fault (a signal, a
 // sanitizer report, an exit status that is no input failure) ends the fuzzing
 // process as in the forked mode, and the fuzzer keeps the input.
 //

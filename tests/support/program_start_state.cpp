@@ -64,7 +64,7 @@ std::vector<unsigned char> start_bytes;
 const KeptGlobal& kept_global_of(const void* variable) {
   for (const KeptGlobal& g : kept)
     if (g.at == variable) return g;
-  give_up("a global that owns storage is not among the kept globals");
+  give_up("a model array or growing table is not among the kept globals");
 }
 
 // Every model array (slice views excluded) with the operations that need its
@@ -169,15 +169,23 @@ std::size_t usable_size(unsigned char* at, std::size_t size) {
 // are compared and few copied; the comparison reads only the variable's own
 // bytes (its guard area is left out by usable_size), so it needs none of the
 // sanitizer's range checks of memcmp, which cost more than the comparison.
-__attribute__((no_sanitize("address"))) bool same_bytes(const unsigned char* a, const unsigned char* b,
-                                                        std::size_t size) {
+__attribute__((no_sanitize("address", "undefined"))) bool same_bytes(const unsigned char* a,
+                                                                     const unsigned char* b, std::size_t size) {
+  // Blocks of 64 bytes without a branch per word, so that the compiler can use
+  // vector instructions: the model arrays are compared after every run.
+  constexpr std::size_t word = sizeof(std::uint64_t);
+  constexpr std::size_t block = 8 * word;
   std::size_t i = 0;
-  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
-    std::uint64_t x;
-    std::uint64_t y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    if (x != y) return false;
+  for (; i + block <= size; i += block) {
+    std::uint64_t differ = 0;
+    for (std::size_t w = 0; w < block; w += word) {
+      std::uint64_t x;
+      std::uint64_t y;
+      std::memcpy(&x, a + i + w, word);
+      std::memcpy(&y, b + i + w, word);
+      differ |= x ^ y;
+    }
+    if (differ != 0) return false;
   }
   for (; i < size; ++i)
     if (a[i] != b[i]) return false;
@@ -216,7 +224,7 @@ void check_no_storage_is_lost(const KeptGlobal& g, const unsigned char* start) {
     if (now != then && now != nullptr && __sanitizer_get_ownership(now)) {
       std::fprintf(stderr,
                    "program start state: the global \"%s\" owns storage that restoring it would lose; "
-                   "release it in release_run_storage\n",
+                   "release it in release_run_storage and restore_checkpoint\n",
                    g.name.c_str());
       std::abort();
     }
@@ -360,8 +368,11 @@ void restore_checkpoint_arrays() {
       // The descriptor now names the new storage: that is the checkpoint's from now on.
       std::memcpy(checkpoint_bytes.data() + c.global->start, c.global->at, c.global->size);
     }
-    if (const std::size_t bytes = storage_bytes(m); bytes > 0)
-      std::memcpy(m.storage(*m.array), checkpoint_contents.data() + c.contents, bytes);
+    // Most arrays are only read after the set-up: comparing costs less than copying.
+    unsigned char* storage = m.storage(*m.array);
+    const unsigned char* then = checkpoint_contents.data() + c.contents;
+    const std::size_t bytes = storage_bytes(m);
+    if (!same_bytes(storage, then, bytes)) std::memcpy(storage, then, bytes);
   }
 }
 
