@@ -21,12 +21,15 @@
 #include "tests/app/run_program.h"
 #include "tests/support/program_start_state.h"
 #include "init/init_scalars.h"
+#include "observed/observed_data.h"
+#include "state/model_state.h"
 #include "tests/support/fresh_model_state.h"
 #include "tests/support/observed_writer.h"
 #include "tests/support/restart_writer.h"
 #include "tests/support/runnable_case.h"
 #include "tests/support/set_up_checkpoint.h"
 #include "textio/text_helpers.h"
+#include "textio/unit_table.h"
 
 namespace {
 
@@ -391,5 +394,68 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckpointPoint{"contour_file_after_the_set_up", plain_case, nullptr, contour_file_of, contour_inputs},
                     CheckpointPoint{"observed_data_after_the_set_up", restart_case, nullptr, observed_file, observed_inputs}),
     [](const testing::TestParamInfo<CheckpointPoint>& info) { return std::string(info.param.name); });
+
+// A state that a checkpoint cannot bring back exactly stops the harness with
+// a message that names what is wrong, before any run starts from it.
+struct Refusal {
+  const char* name;
+  void (*act)();  // reaches the state, keeps it and, for the last row, runs on
+  const char* message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class CheckpointRefusals : public ProgramFolderTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(CheckpointRefusals, StopWithAMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  keep_program_start_state();
+  test_support::write_text_file((work_ / "data.txt").string(), "1.5\n2.5\n");
+  const fs::path kept_folder = fs::current_path();
+  ASSERT_EQ(::chdir(work_.c_str()), 0);
+  EXPECT_DEATH(GetParam().act(), GetParam().message);
+  ASSERT_EQ(::chdir(kept_folder.c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CheckpointRefusals,
+    testing::Values(
+        Refusal{"unit_already_read",
+                [] {
+                  connect_unit(33, "data.txt", "old");
+                  std::string_view record;
+                  read_record(33, record);
+                  keep_checkpoint();
+                },
+                "unit 33 is connected at the checkpoint to .*data.txt and has been read or written"},
+        Refusal{"unit_outside_the_folder",
+                [] {
+                  connect_unit(33, "../capture/elsewhere.txt", "unknown");
+                  keep_checkpoint();
+                },
+                "unit 33 is connected at the checkpoint to .*elsewhere.txt, outside the case folder"},
+        Refusal{"file_open_without_a_unit",
+                [] {
+                  if (::open("data.txt", O_RDONLY) < 0) return;
+                  keep_checkpoint();
+                },
+                "the file .*data.txt is open at the checkpoint, but no unit"},
+        Refusal{"growing_table_used",
+                [] {
+                  observed_day(2) = 61.25f;
+                  keep_checkpoint();
+                },
+                "the growing table observed_day has been used before the checkpoint"},
+        Refusal{"viewed_storage_freed_by_a_run",
+                [] {
+                  ModelDimensions d;
+                  d.generic = 2;
+                  build_fresh_model_state(d);
+                  keep_checkpoint();
+                  constituent_concentration.release();
+                  restore_checkpoint();
+                },
+                "the storage of the array constituent_concentration was freed or replaced after the checkpoint"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace
