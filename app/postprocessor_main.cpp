@@ -22,9 +22,22 @@ INTEGER process_contour_records() {
   return zone_count;
 }
 
-void postprocessor_main() {
-  set_up_model();
+namespace {
+
+[[noreturn]] void run_after_set_up() {
   if (!contour_output_of_waterbody_1_on()) stop_run();
   process_contour_records();
   stop_run();
+}
+
+}  // namespace
+
+void postprocessor_main() {
+  set_up_model();
+  run_after_set_up();
+}
+
+void resume_postprocessor_main(std::size_t first_step) {
+  run_set_up_steps(first_step, set_up_steps().size());
+  run_after_set_up();
 }

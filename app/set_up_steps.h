@@ -1,6 +1,8 @@
 #pragma once
 // The steps of the model set-up, each built in the folder of its subsystem.
 // `set_up_model` runs them once each, in this order.
+#include <cstddef>
+#include <span>
 
 // state/: control file, title lines, dimension cards, constituent layout
 void read_dimension_cards();
@@ -53,3 +55,11 @@ void compute_final_geometry();
 
 // Runs every step above in order.
 void set_up_model();
+
+using SetUpStep = void (*)();
+// The steps in the order set_up_model runs them. A process that keeps the
+// state reached before one step can start later runs from there (the fuzz
+// harness runs each input only from the step that first reads its file).
+std::span<const SetUpStep> set_up_steps();
+// Runs the steps with positions first .. end - 1 in set_up_steps().
+void run_set_up_steps(std::size_t first, std::size_t end);

@@ -156,8 +156,10 @@ void write_fuzz_case(const std::string& named_folder, FuzzCase kind) {
   }
 }
 
-int fuzz_case_file(const char* file, FuzzCase kind, const std::uint8_t* data, std::size_t size) {
+int fuzz_case_file(const char* file, FuzzCase kind, SetUpStep first_step, const std::uint8_t* data,
+                   std::size_t size) {
   const std::string& folder = case_folder(kind);
+  start_case_runs_at(folder, file, first_step);
   write_input_file(folder + "/" + file, data, size);
-  return run_input(folder, file, postprocessor_main) == ChildOutcome::set_aside ? -1 : 0;
+  return run_case_input(folder, file) == ChildOutcome::set_aside ? -1 : 0;
 }

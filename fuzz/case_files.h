@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/set_up_steps.h"
 #include "tests/support/case_writer.h"
 
 enum class FuzzCase {
@@ -29,5 +30,9 @@ CaseDescription fuzz_small_case(bool restart);
 // the grid and the constituent lists that the program's own set-up builds.
 void write_fuzz_case(const std::string& folder, FuzzCase kind);
 
-// `file` is the name of the replaced file in the case folder.
-int fuzz_case_file(const char* file, FuzzCase kind, const std::uint8_t* data, std::size_t size);
+// `file` is the name of the replaced file in the case folder; every input runs
+// the program from set-up step `first_step` on (start_case_runs_at).
+int fuzz_case_file(const char* file, FuzzCase kind, SetUpStep first_step, const std::uint8_t* data,
+                   std::size_t size);
+// The first step for a file that only the record loop after the set-up reads.
+inline constexpr SetUpStep after_set_up = nullptr;

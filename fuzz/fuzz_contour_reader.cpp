@@ -15,5 +15,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string name = fuzz_full_case().waterbodies[0].contour_file;
-  return fuzz_case_file(name.c_str(), FuzzCase::full, data, size);
+  return fuzz_case_file(name.c_str(), FuzzCase::full, after_set_up, data, size);
 }

@@ -12,5 +12,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzz_case_file("pnv95.dat", FuzzCase::small, data, size);
+  return fuzz_case_file("pnv95.dat", FuzzCase::small, after_set_up, data, size);
 }

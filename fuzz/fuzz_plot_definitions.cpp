@@ -12,5 +12,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzz_case_file("graph.npt", FuzzCase::small, data, size);
+  return fuzz_case_file("graph.npt", FuzzCase::small, read_plot_definitions, data, size);
 }

@@ -12,5 +12,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzz_case_file("rsi.npt", FuzzCase::small_restart, data, size);
+  return fuzz_case_file("rsi.npt", FuzzCase::small_restart, read_restart_file, data, size);
 }

@@ -14,15 +14,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
+#include <map>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "app/postprocessor_main.h"
+#include "app/set_up_steps.h"
 #include "fuzz/isolated_run.h"
 #include "fuzz/run_memory_budget.h"
 #include "fuzz/shared_coverage.h"
 #include "tests/support/program_start_state.h"
+#include "tests/support/set_up_checkpoint.h"
+#include "textio/text_helpers.h"
 
 namespace {
 
@@ -115,9 +121,7 @@ bool same_file_state(const struct stat& a, const struct stat& b) {
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-KeptFolder& kept_folder(const std::string& path) {
-  for (KeptFolder& f : kept_folders)
-    if (f.path == path) return f;
+KeptFolder folder_as_it_is(const std::string& path) {
   KeptFolder folder{path, {}};
   if (DIR* d = ::opendir(path.c_str())) {
     while (const dirent* e = ::readdir(d)) {
@@ -129,7 +133,13 @@ KeptFolder& kept_folder(const std::string& path) {
     }
     ::closedir(d);
   }
-  kept_folders.push_back(folder);
+  return folder;
+}
+
+KeptFolder& kept_folder(const std::string& path) {
+  for (KeptFolder& f : kept_folders)
+    if (f.path == path) return f;
+  kept_folders.push_back(folder_as_it_is(path));
   return kept_folders.back();
 }
 
@@ -158,20 +168,53 @@ void restore_folder(KeptFolder& folder, const std::string& input_file) {
   }
 }
 
-ChildOutcome run_in_process(const std::string& folder, const std::function<void()>& body) {
-  static const std::size_t budget = std::size_t(limit_from_environment("FUZZ_RUN_MEMORY_MB", 64)) << 20;
-  static const bool started = [] {
-    keep_program_start_state();
-    watch_aborts();
-    return true;
-  }();
-  (void)started;
-  // The fuzzer names its corpus and findings relative to its own folder.
-  static const int fuzzer_folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fuzzer_folder < 0 || ::chdir(folder.c_str()) != 0) {
+// The fuzzer names its corpus and findings relative to its own folder.
+int fuzzer_folder() {
+  static const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return folder;
+}
+
+void enter_folder(const std::string& folder) {
+  if (fuzzer_folder() < 0 || ::chdir(folder.c_str()) != 0) {
     std::perror(folder.c_str());
     std::abort();
   }
+}
+
+void leave_folder() {
+  if (::fchdir(fuzzer_folder()) != 0) {
+    std::perror("the fuzzer's folder");
+    std::abort();
+  }
+}
+
+// Every run of the process reads the clock as it stood when the first run
+// started: a run from a checkpoint whose set-up read the clock already sees
+// the time that the whole program would, and runs do not differ by the time.
+void read_clock_once() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  ::localtime_r(&now.tv_sec, &local);
+  const ClockReading reading{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                             local.tm_min,         local.tm_sec,       int(now.tv_nsec / 1000000)};
+  set_clock_for_testing([reading] { return reading; });
+}
+
+void start_in_process_runs() {
+  static const bool started = [] {
+    keep_program_start_state();
+    watch_aborts();
+    read_clock_once();
+    return true;
+  }();
+  (void)started;
+}
+
+ChildOutcome run_in_process(const std::string& folder, const std::function<void()>& body) {
+  static const std::size_t budget = std::size_t(limit_from_environment("FUZZ_RUN_MEMORY_MB", 64)) << 20;
+  start_in_process_runs();
+  enter_folder(folder);
 
   int status = 0;
   capture_run_output();
@@ -191,13 +234,94 @@ ChildOutcome run_in_process(const std::string& folder, const std::function<void(
   stop_run_memory_budget();
   in_run = false;
   release_run_output();
-  restore_program_start_state();
-  if (::fchdir(fuzzer_folder) != 0) {
-    std::perror("the fuzzer's folder");
-    std::abort();
-  }
+  // A checkpoint is restored once the folder is (run_input).
+  if (!checkpoint_kept()) restore_program_start_state();
+  leave_folder();
   judge_run_end(status, run_output_text());
   return ChildOutcome::ended;
+}
+
+// --- the checkpoint of a whole-program target ---
+
+// The set-up step that every input starts from, and the folder and input file
+// it was kept for.
+struct CaseRuns {
+  std::string folder;
+  std::string input_file;
+  std::size_t first_step = 0;
+};
+
+CaseRuns* case_runs = nullptr;
+
+// Written to the fuzzer's own standard error: the process's is the run's memory file.
+[[noreturn]] void checkpoint_fails(const std::string& what) {
+  ::dprintf(harness_error, "the set-up checkpoint of %s: %s\n", case_runs->input_file.c_str(), what.c_str());
+  std::abort();
+}
+
+// Keeps the checkpoint reached by the set-up steps before it on the folder as
+// it stands and returns the state there; ends the process when they end the
+// run or write to standard output or error.
+std::map<std::string, std::string> keep_checkpoint_on_folder(const char* what) {
+  capture_run_output();
+  const int status = keep_checkpoint_before(case_runs->first_step);
+  release_run_output();
+  const std::string output = run_output_text();
+  if (status >= 0)
+    checkpoint_fails(std::string("the set-up steps before it end the run ") + what + " (exit status " +
+                     std::to_string(status) + "):\n" + output);
+  if (!output.empty()) checkpoint_fails(std::string("the set-up steps before it write ") + what + ":\n" + output);
+  return program_state_now();
+}
+
+std::string file_names(const KeptFolder& folder) {
+  std::string names;
+  for (const KeptFile& f : folder.files) names += " " + f.name;
+  return names;
+}
+
+bool same_files(const KeptFolder& a, const KeptFolder& b, const std::string& except) {
+  std::map<std::string, std::string> files_a;
+  std::map<std::string, std::string> files_b;
+  for (const KeptFile& f : a.files)
+    if (f.name != except) files_a[f.name] = f.text;
+  for (const KeptFile& f : b.files)
+    if (f.name != except) files_b[f.name] = f.text;
+  return files_a == files_b;
+}
+
+// Keeps the state before the checkpoint's step, reached on the case as
+// written. The steps before it must not read the input file: they run once
+// without it first, and must reach the same state and leave the same files.
+void keep_case_checkpoint() {
+  start_in_process_runs();
+  const std::string& folder = case_runs->folder;
+  const std::string input_path = folder + "/" + case_runs->input_file;
+  enter_folder(folder);
+  KeptFolder as_written = folder_as_it_is(folder);
+
+  if (::unlink(input_path.c_str()) != 0) checkpoint_fails("the input file is not in the case folder");
+  const std::map<std::string, std::string> without_input = keep_checkpoint_on_folder("without the input file");
+  const KeptFolder left_without_input = folder_as_it_is(folder);
+  restore_program_start_state();
+  restore_folder(as_written, "");
+
+  const std::map<std::string, std::string> with_input = keep_checkpoint_on_folder("on the case as written");
+  const KeptFolder left_with_input = folder_as_it_is(folder);
+  std::string differing;
+  for (const auto& [name, value] : with_input)
+    if (without_input.count(name) == 0 || without_input.at(name) != value) differing += " " + name;
+  if (!differing.empty())
+    checkpoint_fails("the set-up steps before it reach another state without the input file: they read it (" +
+                     differing + " )");
+  if (!same_files(left_without_input, left_with_input, case_runs->input_file))
+    checkpoint_fails("the set-up steps before it leave other files without the input file: they read it (files" +
+                     file_names(left_with_input) + ")");
+  // The input file itself must be as written: every input replaces it.
+  for (const KeptFile& f : as_written.files)
+    if (f.name == case_runs->input_file && file_text(input_path, std::string::npos) != f.text)
+      checkpoint_fails("the set-up steps before it change the input file");
+  leave_folder();
 }
 
 }  // namespace
@@ -214,7 +338,30 @@ ChildOutcome run_input(const std::string& folder, const char* input_file, const 
   KeptFolder& kept = kept_folder(folder);
   const ChildOutcome outcome = forked_mode() ? run_isolated(folder, body) : run_in_process(folder, body);
   restore_folder(kept, input_file);
+  if (!forked_mode() && checkpoint_kept()) restore_checkpoint();
   return outcome;
+}
+
+void start_case_runs_at(const std::string& folder, const char* input_file, SetUpStep first_step) {
+  if (case_runs != nullptr) {
+    if (case_runs->folder == folder && case_runs->input_file == input_file) return;
+    std::fprintf(stderr, "one fuzzing process runs one case with one input file\n");
+    std::abort();
+  }
+  const std::size_t position = set_up_step_position(first_step);
+  case_runs = new CaseRuns{folder, input_file, position};
+  if (!forked_mode() && position > 0) keep_case_checkpoint();
+}
+
+ChildOutcome run_case_input(const std::string& folder, const char* input_file) {
+  if (case_runs == nullptr || case_runs->folder != folder || case_runs->input_file != input_file) {
+    std::fprintf(stderr, "run_case_input without start_case_runs_at for this case\n");
+    std::abort();
+  }
+  // Forked children start from program start: a run there is the program's own.
+  if (forked_mode()) return run_input(folder, input_file, postprocessor_main);
+  const std::size_t first_step = case_runs->first_step;
+  return run_input(folder, input_file, [first_step] { resume_postprocessor_main(first_step); });
 }
 
 void prepare_fuzzing(int* argc, char*** argv) {

@@ -3,6 +3,7 @@
 // exactly the files, the exit status and the globals that the same case leaves
 // in a fresh process. A global that the restore misses carries the first
 // case's value into the second run and shows as a difference.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,14 +13,23 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/postprocessor_main.h"
 #include "tests/app/run_program.h"
 #include "tests/support/program_start_state.h"
+#include "init/init_scalars.h"
+#include "observed/observed_data.h"
+#include "state/model_state.h"
+#include "tests/support/fresh_model_state.h"
+#include "tests/support/observed_writer.h"
+#include "tests/support/restart_writer.h"
 #include "tests/support/runnable_case.h"
+#include "tests/support/set_up_checkpoint.h"
 #include "textio/text_helpers.h"
+#include "textio/unit_table.h"
 
 namespace {
 
@@ -59,6 +69,8 @@ class FreshRun {
     ::close(go_[1]);  // a test that ends early ends the child too
     char c;
     if (::read(go_[0], &c, 1) != 1 || ::chdir(folder.c_str()) != 0) ::_exit(1);
+    const int output = ::open(output_file().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output < 0 || ::dup2(output, 1) < 0 || ::dup2(output, 2) < 0) ::_exit(1);
     const int status = run_in_this_process(postprocessor_main);
     FILE* out = std::fopen(state_file.c_str(), "wb");
     if (out == nullptr) ::_exit(1);
@@ -70,6 +82,7 @@ class FreshRun {
       std::fwrite(&size, sizeof size, 1, out);
       std::fwrite(value.data(), 1, size, out);
     }
+    std::fflush(nullptr);
     ::_exit(std::fclose(out) == 0 ? 0 : 1);
   }
 
@@ -99,7 +112,12 @@ class FreshRun {
     return state;
   }
 
+  // What the run wrote to standard output and error.
+  std::string output() const { return whole_file(output_file()); }
+
  private:
+  fs::path output_file() const { return state_file_.string() + ".out"; }
+
   fs::path state_file_;
   int go_[2] = {-1, -1};
   pid_t child_ = -1;
@@ -188,5 +206,256 @@ INSTANTIATE_TEST_SUITE_P(
                     FirstRun{"wider_case", wider_case(), 4, 1.0},
                     FirstRun{"run_cut_in_its_records", runnable_case(true), 3, 0.7}),
     [](const testing::TestParamInfo<FirstRun>& info) { return std::string(info.param.name); });
+
+// Runs from a set-up checkpoint, as the fuzz harness makes them: the set-up
+// steps before the one that reads the input file run once on the case as
+// written, and each input then runs from that step. Every run must leave what
+// the whole program leaves for the same case and input in a fresh process:
+// the files, the exit status, the failure report, every global and the
+// contents of every model array.
+
+struct CheckpointInput {
+  const char* name;
+  std::string text;
+  int status;  // the exit status the whole program ends with
+};
+
+struct CheckpointPoint {
+  const char* name;
+  CaseDescription (*make_case)();
+  SetUpStep first_step;  // nullptr: after the whole set-up
+  std::string (*input_file)(const CaseDescription&);
+  // Built while the test's own model state may be changed: a good input, one
+  // that fails inside the file and, where the file can make a later step
+  // fail, one that does.
+  std::vector<CheckpointInput> (*inputs)(const CaseDescription&);
+};
+
+void PrintTo(const CheckpointPoint& p, std::ostream* os) { *os << p.name; }
+
+std::string cut(const std::string& text, double kept) { return text.substr(0, std::size_t(double(text.size()) * kept)); }
+
+std::vector<CheckpointInput> restart_inputs(const CaseDescription& c) {
+  build_fresh_model_state(dimensions_of(c));
+  fill_restart_items_with_pattern(true);
+  const std::string good = restart_file_text(restart_record_values());
+  // A time-step index past the schedule is found when the time is set up.
+  time_step_index = c.output_date_max + 3;
+  const std::string later = restart_file_text(restart_record_values());
+  return {{"good", good, 0}, {"cut", cut(good, 0.6), 24}, {"time_step_past_schedule", later, 70}};
+}
+
+std::vector<CheckpointInput> contour_inputs(const CaseDescription& c) {
+  test_support::ContourCase k = runnable_contour(c, 4);
+  const std::string good = test_support::contour_file_text(k);
+  // A bottom layer below the grid upstream of the first active segment passes
+  // the reader; the plot file's columns leave the grid there.
+  k.bottom_layer[std::size_t(k.branches[0].upstream - 1)] = c.layer_count + 2;
+  for (test_support::ContourRecord& r : k.records) r.first_active = {k.branches[0].upstream + 2};
+  const std::string later = test_support::contour_file_text(k);
+  return {{"good", good, 0}, {"cut", cut(good, 0.7), 24}, {"column_below_the_grid", later, 70}};
+}
+
+std::vector<CheckpointInput> plot_definition_inputs(const CaseDescription&) {
+  std::string good = whole_file("graph.npt");
+  for (char& ch : good)
+    if (ch == 'e') ch = 'E';
+  std::string bad = good;
+  bad.replace(bad.find('.') - 1, 1, "x");  // a plot value that is no number
+  return {{"good", good, 0}, {"not_a_number", bad, 64}};
+}
+
+std::vector<CheckpointInput> observed_inputs(const CaseDescription&) {
+  const std::string good = test_support::observed_file_text(test_support::plausible_observations(60.25f, 62.75f, 0.75f));
+  std::string bad = good;
+  bad.replace(bad.find('.'), 1, "x");
+  return {{"good", good, 0}, {"not_a_number", bad, 59}};
+}
+
+// The runnable cases; the restart case with branch structures, whose tables
+// the set-up replaces after the restart file (arrays freed and created after
+// the checkpoint).
+CaseDescription restart_case_with_structures() {
+  CaseDescription c = runnable_case(true);
+  c.branch_structure_max = 2;
+  c.branches[0].structure_count = 2;
+  return c;
+}
+CaseDescription plain_case() { return runnable_case(false); }
+CaseDescription restart_case() { return runnable_case(true); }
+
+std::string restart_file_of(const CaseDescription& c) { return c.restart_file; }
+std::string contour_file_of(const CaseDescription& c) { return c.waterbodies[0].contour_file; }
+std::string plot_definitions_file(const CaseDescription&) { return "graph.npt"; }
+std::string observed_file(const CaseDescription&) { return "pnv95.dat"; }
+
+// The report line and its detail: the traceback below them shows addresses.
+std::string report_head(const std::string& output) { return output.substr(0, output.find("Image ")); }
+
+void set_folder(const fs::path& folder, const std::map<std::string, std::string>& files) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const auto& [name, text] : files) test_support::write_text_file((folder / name).string(), text);
+}
+
+class RunsFromACheckpoint : public ProgramFolderTest, public testing::WithParamInterface<CheckpointPoint> {};
+
+TEST_P(RunsFromACheckpoint, EachRunLeavesWhatTheWholeProgramLeavesInAFreshProcess) {
+  keep_program_start_state();
+  set_clock_for_testing([] { return ClockReading{2026, 11, 5, 7, 41, 3, 77}; });
+  const CheckpointPoint& p = GetParam();
+  const fs::path folder = root_ / "runs";
+  const CaseDescription c = p.make_case();
+  const std::string input_file = p.input_file(c);
+
+  fs::create_directories(folder);
+  write_runnable_case(folder, c, 3);
+  const std::map<std::string, std::string> as_written = files_of(folder);
+  const fs::path kept_folder = fs::current_path();
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  const std::vector<CheckpointInput> inputs = p.inputs(c);
+  ASSERT_EQ(::chdir(kept_folder.c_str()), 0);
+  restore_program_start_state();
+
+  // The whole program on each input, each in a child forked from the start state.
+  struct Left {
+    std::map<std::string, std::string> state, files;
+    std::string output;
+  };
+  std::vector<Left> fresh;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    std::map<std::string, std::string> files = as_written;
+    files[input_file] = inputs[i].text;
+    set_folder(folder, files);
+    FreshRun child(folder, root_ / ("fresh_state_" + std::to_string(i)));
+    Left left{child.state(), files_of(folder), child.output()};
+    ASSERT_FALSE(left.state.empty()) << "the forked run of " << inputs[i].name << " failed";
+    fresh.push_back(left);
+  }
+
+  // The checkpoint, on the case as written, then every input in turn from it.
+  set_folder(folder, as_written);
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  const std::size_t first_step = set_up_step_position(p.first_step);
+  ASSERT_EQ(keep_checkpoint_before(first_step), -1);
+  const std::map<std::string, std::string> at_checkpoint = files_of(folder);
+  const fs::path output_path = root_ / "run_output";
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(inputs[i].name);
+    if (i > 0) {
+      std::map<std::string, std::string> files = at_checkpoint;
+      files[input_file] = inputs[i].text;
+      set_folder(folder, files);
+      ASSERT_EQ(::chdir(folder.c_str()), 0);
+      restore_checkpoint();
+    } else {
+      test_support::write_text_file((folder / input_file).string(), inputs[i].text);
+    }
+    std::fflush(nullptr);
+    const int kept_out = ::dup(1);
+    const int kept_err = ::dup(2);
+    const int output = ::open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(output, 0);
+    ::dup2(output, 1);
+    ::dup2(output, 2);
+    ::close(output);
+    const int status = run_in_this_process([first_step] { resume_postprocessor_main(first_step); });
+    std::fflush(nullptr);
+    ::dup2(kept_out, 1);
+    ::dup2(kept_err, 2);
+    ::close(kept_out);
+    ::close(kept_err);
+    std::map<std::string, std::string> left = program_state_now();
+    left["exit status"] = std::to_string(status);
+
+    EXPECT_EQ(status, inputs[i].status) << whole_file(output_path);
+    EXPECT_EQ(fresh[i].state.at("exit status"), std::to_string(inputs[i].status));
+    EXPECT_EQ(report_head(whole_file(output_path)), report_head(fresh[i].output));
+    EXPECT_EQ(left.size(), fresh[i].state.size());
+    int differing = 0;
+    for (const auto& [name, value] : fresh[i].state)
+      if (left.count(name) == 0 || left.at(name) != value)
+        ADD_FAILURE() << "the global " << name << " differs from a fresh run's" << (++differing > 10 ? " (and more)" : "");
+    const std::map<std::string, std::string> files = files_of(folder);
+    EXPECT_EQ(files.size(), fresh[i].files.size());
+    for (const auto& [name, text] : fresh[i].files)
+      EXPECT_TRUE(files.count(name) && files.at(name) == text) << name << " differs from the fresh process's";
+  }
+  restore_program_start_state();
+  ASSERT_EQ(::chdir(kept_folder.c_str()), 0);
+  set_clock_for_testing({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetUpSteps, RunsFromACheckpoint,
+    testing::Values(CheckpointPoint{"restart_file", restart_case_with_structures, read_restart_file, restart_file_of, restart_inputs},
+                    CheckpointPoint{"plot_definitions", plain_case, read_plot_definitions, plot_definitions_file,
+                                    plot_definition_inputs},
+                    CheckpointPoint{"contour_file_after_the_set_up", plain_case, nullptr, contour_file_of, contour_inputs},
+                    CheckpointPoint{"observed_data_after_the_set_up", restart_case, nullptr, observed_file, observed_inputs}),
+    [](const testing::TestParamInfo<CheckpointPoint>& info) { return std::string(info.param.name); });
+
+// A state that a checkpoint cannot bring back exactly stops the harness with
+// a message that names what is wrong, before any run starts from it.
+struct Refusal {
+  const char* name;
+  void (*act)();  // reaches the state, keeps it and, for the last row, runs on
+  const char* message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class CheckpointRefusals : public ProgramFolderTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(CheckpointRefusals, StopWithAMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  keep_program_start_state();
+  test_support::write_text_file((work_ / "data.txt").string(), "1.5\n2.5\n");
+  const fs::path kept_folder = fs::current_path();
+  ASSERT_EQ(::chdir(work_.c_str()), 0);
+  EXPECT_DEATH(GetParam().act(), GetParam().message);
+  ASSERT_EQ(::chdir(kept_folder.c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CheckpointRefusals,
+    testing::Values(
+        Refusal{"unit_already_read",
+                [] {
+                  connect_unit(33, "data.txt", "old");
+                  std::string_view record;
+                  read_record(33, record);
+                  keep_checkpoint();
+                },
+                "unit 33 is connected at the checkpoint to .*data.txt and has been read or written"},
+        Refusal{"unit_outside_the_folder",
+                [] {
+                  connect_unit(33, "../capture/elsewhere.txt", "unknown");
+                  keep_checkpoint();
+                },
+                "unit 33 is connected at the checkpoint to .*elsewhere.txt, outside the case folder"},
+        Refusal{"file_open_without_a_unit",
+                [] {
+                  if (::open("data.txt", O_RDONLY) < 0) return;
+                  keep_checkpoint();
+                },
+                "the file .*data.txt is open at the checkpoint, but no unit"},
+        Refusal{"growing_table_used",
+                [] {
+                  observed_day(2) = 61.25f;
+                  keep_checkpoint();
+                },
+                "the growing table observed_day has been used before the checkpoint"},
+        Refusal{"viewed_storage_freed_by_a_run",
+                [] {
+                  ModelDimensions d;
+                  d.generic = 2;
+                  build_fresh_model_state(d);
+                  keep_checkpoint();
+                  constituent_concentration.release();
+                  restore_checkpoint();
+                },
+                "the storage of the array constituent_concentration was freed or replaced after the checkpoint"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/program_start_state.h"
 
+#include <dirent.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
@@ -22,6 +23,7 @@
 #include "observed/observed_data.h"
 #include "postproc/plot_tables.h"
 #include "state/allocation.h"
+#include "state/model_state.h"
 #include "state/slice_views.h"
 #include "textio/failure.h"
 #include "textio/unit_table.h"
@@ -39,6 +41,8 @@ struct KeptGlobal {
   std::size_t size;
   std::size_t start;  // offset of its start bytes in `start_bytes`
   std::string name;
+  // A global that owns storage and is restored by value, not by its bytes.
+  bool by_value = false;
 };
 
 std::vector<KeptGlobal> kept;
@@ -53,6 +57,89 @@ std::vector<unsigned char> start_bytes;
 [[noreturn]] void give_up(const char* what) {
   std::fprintf(stderr, "program start state: %s\n", what);
   std::abort();
+}
+
+[[noreturn]] void give_up(const std::string& what) { give_up(what.c_str()); }
+
+const KeptGlobal& kept_global_of(const void* variable) {
+  for (const KeptGlobal& g : kept)
+    if (g.at == variable) return g;
+  give_up("a model array or growing table is not among the kept globals");
+}
+
+// Every model array (slice views excluded) with the operations that need its
+// element type: its storage, and creating it anew at given extents.
+struct ModelArray {
+  ArrayBase* array;
+  std::size_t element_size;
+  unsigned char* (*storage)(const ArrayBase&);
+  void (*release)(ArrayBase&);
+  void (*create)(ArrayBase&, int rank, const std::int64_t* extents);
+};
+
+template <class T>
+ModelArray model_array(Array<T>& a) {
+  return {&a, sizeof(T),
+          [](const ArrayBase& b) { return reinterpret_cast<unsigned char*>(static_cast<const Array<T>&>(b).data()); },
+          [](ArrayBase& b) { static_cast<Array<T>&>(b).release(); },
+          [](ArrayBase& b, int rank, const std::int64_t* e) {
+            Array<T>& typed = static_cast<Array<T>&>(b);
+            switch (rank) {
+              case 1: typed.create({e[0]}); break;
+              case 2: typed.create({e[0], e[1]}); break;
+              case 3: typed.create({e[0], e[1], e[2]}); break;
+              default: typed.create({e[0], e[1], e[2], e[3]}); break;
+            }
+          }};
+}
+
+// In the order of model_array_registry(), which must list the same arrays.
+const std::vector<ModelArray>& model_arrays() {
+  static const std::vector<ModelArray> list = [] {
+    std::vector<ModelArray> arrays;
+#define LIST_MODEL_ARRAY(name, ...) arrays.push_back(model_array(name));
+    OUTPUT_TITLE_ARRAY(LIST_MODEL_ARRAY)
+    CONSTITUENT_VIEWED_ARRAYS(LIST_MODEL_ARRAY)
+    OUTPUT_VIEWED_ARRAYS(LIST_MODEL_ARRAY)
+    GRID_ARRAYS(LIST_MODEL_ARRAY)
+    BRANCH_ARRAYS(LIST_MODEL_ARRAY)
+    FLOW_ARRAYS(LIST_MODEL_ARRAY)
+    CONSTITUENT_ARRAYS(LIST_MODEL_ARRAY)
+    OUTPUT_ARRAYS(LIST_MODEL_ARRAY)
+    FLOW_ARRAYS_CREATED_LATER(LIST_MODEL_ARRAY)
+    OUTPUT_ARRAYS_CREATED_LATER(LIST_MODEL_ARRAY)
+#undef LIST_MODEL_ARRAY
+    const std::vector<ArrayBase*>& registry = model_array_registry();
+    bool same = registry.size() == arrays.size();
+    for (std::size_t i = 0; same && i < arrays.size(); ++i) same = registry[i] == arrays[i].array;
+    if (!same) give_up("the array families listed here are not those of model_array_registry()");
+    return arrays;
+  }();
+  return list;
+}
+
+std::size_t storage_bytes(const ModelArray& m) { return std::size_t(m.array->size()) * m.element_size; }
+
+void release_slice_views() {
+#define RELEASE_SLICE_VIEW(name, ...) name.release();
+  SLICE_VIEWS(RELEASE_SLICE_VIEW)
+#undef RELEASE_SLICE_VIEW
+}
+
+// Where a slice view's elements start and how many bytes they take.
+struct ViewStorage {
+  const ArrayBase* view;
+  const unsigned char* at;
+  std::size_t bytes;
+};
+
+std::vector<ViewStorage> slice_view_storage() {
+  std::vector<ViewStorage> views;
+#define VIEW_STORAGE(name, type, ...) \
+  views.push_back({&name, reinterpret_cast<const unsigned char*>(name.data()), std::size_t(name.size()) * sizeof(type)});
+  SLICE_VIEWS(VIEW_STORAGE)
+#undef VIEW_STORAGE
+  return views;
 }
 
 // Names the program gives its state: lower case, digits and underscores, in
@@ -82,19 +169,36 @@ std::size_t usable_size(unsigned char* at, std::size_t size) {
 // are compared and few copied; the comparison reads only the variable's own
 // bytes (its guard area is left out by usable_size), so it needs none of the
 // sanitizer's range checks of memcmp, which cost more than the comparison.
-__attribute__((no_sanitize("address"))) bool same_bytes(const unsigned char* a, const unsigned char* b,
-                                                        std::size_t size) {
+__attribute__((no_sanitize("address", "undefined"))) bool same_bytes(const unsigned char* a,
+                                                                     const unsigned char* b, std::size_t size) {
+  // Blocks of 64 bytes without a branch per word, so that the compiler can use
+  // vector instructions: the model arrays are compared after every run.
+  constexpr std::size_t word = sizeof(std::uint64_t);
+  constexpr std::size_t block = 8 * word;
   std::size_t i = 0;
-  for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
-    std::uint64_t x;
-    std::uint64_t y;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    if (x != y) return false;
+  for (; i + block <= size; i += block) {
+    std::uint64_t differ = 0;
+    for (std::size_t w = 0; w < block; w += word) {
+      std::uint64_t x;
+      std::uint64_t y;
+      std::memcpy(&x, a + i + w, word);
+      std::memcpy(&y, b + i + w, word);
+      differ |= x ^ y;
+    }
+    if (differ != 0) return false;
   }
   for (; i < size; ++i)
     if (a[i] != b[i]) return false;
   return true;
+}
+
+bool owns_storage(const unsigned char* at) {
+  if (at == reinterpret_cast<const unsigned char*>(&control_file_path)) return true;
+#define IS_TABLE(name) \
+  if (at == reinterpret_cast<const unsigned char*>(&name)) return true;
+  RUN_GROWING_TABLES(IS_TABLE)
+#undef IS_TABLE
+  return false;
 }
 
 // Storage the program keeps for a whole run in globals that own it.
@@ -110,9 +214,8 @@ void release_run_storage() {
 // A global about to be copied back while a changed word of it still points at
 // live storage would lose that storage: a global that owns storage and is not
 // released above.
-void check_no_storage_is_lost(const KeptGlobal& g) {
+void check_no_storage_is_lost(const KeptGlobal& g, const unsigned char* start) {
   if (__sanitizer_get_ownership == nullptr) return;
-  const unsigned char* start = start_bytes.data() + g.start;
   for (std::size_t offset = 0; offset + sizeof(void*) <= g.size; offset += sizeof(void*)) {
     void* now;
     void* then;
@@ -121,10 +224,155 @@ void check_no_storage_is_lost(const KeptGlobal& g) {
     if (now != then && now != nullptr && __sanitizer_get_ownership(now)) {
       std::fprintf(stderr,
                    "program start state: the global \"%s\" owns storage that restoring it would lose; "
-                   "release it in release_run_storage\n",
+                   "release it in release_run_storage and restore_checkpoint\n",
                    g.name.c_str());
       std::abort();
     }
+  }
+}
+
+// Copies every kept global that is not restored by value back to `bytes`.
+void copy_back_globals(const std::vector<unsigned char>& bytes) {
+  for (const KeptGlobal& g : kept) {
+    if (g.by_value) continue;
+    const unsigned char* then = bytes.data() + g.start;
+    if (same_bytes(g.at, then, g.size)) continue;
+    check_no_storage_is_lost(g, then);
+    std::memcpy(g.at, then, g.size);
+  }
+}
+
+// --- the checkpoint ---
+
+// A model array that exists at the checkpoint: where its storage was, its
+// extents and the offset of its contents in `checkpoint_contents`.
+struct CheckpointArray {
+  bool exists = false;
+  const unsigned char* storage = nullptr;
+  int rank = 0;
+  std::int64_t extents[4] = {0, 0, 0, 0};
+  std::size_t contents = 0;
+  // A slice view of the checkpoint lies in its storage: the storage cannot be
+  // replaced without moving the view.
+  bool viewed = false;
+  const KeptGlobal* global = nullptr;
+};
+
+// A unit connected at the checkpoint, connected again before every run.
+struct CheckpointUnit {
+  int unit;
+  std::string file;
+};
+
+bool checkpoint_on = false;
+std::vector<unsigned char> checkpoint_bytes;  // every kept global, at the offsets of `start_bytes`
+std::vector<CheckpointArray> checkpoint_arrays;  // parallel to model_arrays()
+std::vector<unsigned char> checkpoint_contents;
+std::vector<CheckpointUnit> checkpoint_units;
+std::string checkpoint_control_file_path;
+
+// Units are numbered by the program and by the control file; every open file
+// of the case folder must belong to one of these.
+constexpr int highest_unit_searched = 65535;
+
+struct OpenFile {
+  int fd;
+  struct stat seen;
+  std::string path;
+  bool matched;
+};
+
+std::vector<OpenFile> open_files() {
+  std::vector<OpenFile> files;
+  DIR* d = ::opendir("/proc/self/fd");
+  if (d == nullptr) give_up("the open files of this process cannot be listed");
+  const int own = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const int fd = std::atoi(e->d_name);
+    if (fd == own) continue;
+    OpenFile f{fd, {}, {}, false};
+    if (::fstat(fd, &f.seen) != 0 || !S_ISREG(f.seen.st_mode)) continue;
+    char link[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::string(e->d_name)).c_str(), link, sizeof link - 1);
+    if (n > 0) f.path.assign(link, std::size_t(n));
+    files.push_back(f);
+  }
+  ::closedir(d);
+  return files;
+}
+
+std::string folder_now() {
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) give_up("the current folder cannot be named");
+  return std::string(buffer) + "/";
+}
+
+bool in_folder(const std::string& path, const std::string& folder) { return path.compare(0, folder.size(), folder) == 0; }
+
+// A unit connected at the checkpoint can be connected again exactly only when
+// nothing has been read from it or written to it yet (its file position is 0)
+// and its file is one of the case folder, which the caller restores.
+void keep_connected_units() {
+  checkpoint_units.clear();
+  std::vector<OpenFile> files = open_files();
+  const std::string folder = folder_now();
+  for (int unit = 0; unit <= highest_unit_searched; ++unit) {
+    if (!unit_connected(unit)) continue;
+    const std::string file = unit_file_name(unit);
+    struct stat named{};
+    if (::stat(file.c_str(), &named) != 0)
+      give_up("unit " + std::to_string(unit) + " is connected at the checkpoint to " + file + ", which is gone");
+    OpenFile* held = nullptr;
+    for (OpenFile& f : files)
+      if (!f.matched && f.seen.st_dev == named.st_dev && f.seen.st_ino == named.st_ino) held = &f;
+    if (held == nullptr) give_up("unit " + std::to_string(unit) + " is connected at the checkpoint to " + file +
+                                 ", but no open file of this process is that file");
+    held->matched = true;
+    if (!in_folder(held->path, folder))
+      give_up("unit " + std::to_string(unit) + " is connected at the checkpoint to " + file +
+              ", outside the case folder " + folder);
+    if (::lseek(held->fd, 0, SEEK_CUR) != 0)
+      give_up("unit " + std::to_string(unit) + " is connected at the checkpoint to " + file +
+              " and has been read or written: its position cannot be restored");
+    checkpoint_units.push_back({unit, file});
+  }
+  for (const OpenFile& f : files)
+    if (!f.matched && in_folder(f.path, folder))
+      give_up("the file " + f.path + " is open at the checkpoint, but no unit from 0 to " +
+              std::to_string(highest_unit_searched) + " is connected to it");
+}
+
+// Brings the model arrays back to the checkpoint: arrays made later are
+// released, and every array of the checkpoint holds its checkpoint contents
+// in storage of its own; storage that a run freed is made anew.
+void restore_checkpoint_arrays() {
+  release_slice_views();  // they own nothing; their descriptors are copied back with the globals
+  const std::vector<ModelArray>& arrays = model_arrays();
+  for (std::size_t i = 0; i < arrays.size(); ++i) {
+    const ModelArray& m = arrays[i];
+    CheckpointArray& c = checkpoint_arrays[i];
+    if (!c.exists) {
+      if (m.array->exists()) m.release(*m.array);
+      continue;
+    }
+    bool same = m.array->exists() && !m.array->is_view() && m.array->rank() == c.rank && m.storage(*m.array) == c.storage;
+    for (int d = 1; same && d <= c.rank; ++d) same = m.array->extent(d) == c.extents[d - 1];
+    if (!same) {
+      if (c.viewed)
+        give_up(std::string("the storage of the array ") + m.array->name() +
+                " was freed or replaced after the checkpoint, and slice views of the checkpoint lie in it");
+      m.release(*m.array);
+      m.create(*m.array, c.rank, c.extents);
+      c.storage = m.storage(*m.array);
+      // The descriptor now names the new storage: that is the checkpoint's from now on.
+      std::memcpy(checkpoint_bytes.data() + c.global->start, c.global->at, c.global->size);
+    }
+    // Most arrays are only read after the set-up: comparing costs less than copying.
+    unsigned char* storage = m.storage(*m.array);
+    const unsigned char* then = checkpoint_contents.data() + c.contents;
+    const std::size_t bytes = storage_bytes(m);
+    if (!same_bytes(storage, then, bytes)) std::memcpy(storage, then, bytes);
   }
 }
 
@@ -190,7 +438,7 @@ void keep_program_start_state() {
       auto* at = reinterpret_cast<unsigned char*>(bias + sym.st_value);
       const std::size_t size = usable_size(at, std::size_t(sym.st_size));
       if (size == 0) continue;
-      kept.push_back({at, size, start_bytes.size(), name});
+      kept.push_back({at, size, start_bytes.size(), name, owns_storage(at)});
       start_bytes.insert(start_bytes.end(), at, at + size);
     }
   }
@@ -201,12 +449,60 @@ void keep_program_start_state() {
 void restore_program_start_state() {
   if (kept.empty()) give_up("restored before the start state was kept");
   release_run_storage();
-  for (const KeptGlobal& g : kept) {
-    const unsigned char* start = start_bytes.data() + g.start;
-    if (same_bytes(g.at, start, g.size)) continue;
-    check_no_storage_is_lost(g);
-    std::memcpy(g.at, start, g.size);
+  copy_back_globals(start_bytes);
+  checkpoint_on = false;
+}
+
+void keep_checkpoint() {
+  if (kept.empty()) give_up("a checkpoint kept before the start state");
+#define CHECK_TABLE_UNUSED(name)                                                      \
+  if (!same_bytes(reinterpret_cast<const unsigned char*>(&name),                     \
+                  start_bytes.data() + kept_global_of(&name).start, sizeof name))    \
+    give_up("the growing table " #name " has been used before the checkpoint");
+  RUN_GROWING_TABLES(CHECK_TABLE_UNUSED)
+#undef CHECK_TABLE_UNUSED
+  keep_connected_units();
+  checkpoint_control_file_path = control_file_path;
+
+  const std::vector<ModelArray>& arrays = model_arrays();
+  const std::vector<ViewStorage> views = slice_view_storage();
+  checkpoint_arrays.assign(arrays.size(), CheckpointArray{});
+  checkpoint_contents.clear();
+  for (std::size_t i = 0; i < arrays.size(); ++i) {
+    const ModelArray& m = arrays[i];
+    CheckpointArray& c = checkpoint_arrays[i];
+    if (!m.array->exists()) continue;
+    c.exists = true;
+    c.storage = m.storage(*m.array);
+    c.rank = m.array->rank();
+    for (int d = 1; d <= c.rank; ++d) c.extents[d - 1] = m.array->extent(d);
+    c.contents = checkpoint_contents.size();
+    const std::size_t bytes = storage_bytes(m);
+    checkpoint_contents.insert(checkpoint_contents.end(), c.storage, c.storage + bytes);
+    for (const ViewStorage& v : views)
+      c.viewed = c.viewed || (v.view->exists() && v.bytes > 0 && v.at >= c.storage && v.at < c.storage + bytes);
+    c.global = &kept_global_of(m.array);
   }
+  checkpoint_bytes = start_bytes;
+  for (const KeptGlobal& g : kept) std::memcpy(checkpoint_bytes.data() + g.start, g.at, g.size);
+  checkpoint_on = true;
+}
+
+bool checkpoint_kept() { return checkpoint_on; }
+
+void restore_checkpoint() {
+  if (!checkpoint_on) give_up("a checkpoint restored that was never kept");
+  disconnect_all_units();
+#define RELEASE_TABLE(name) name = std::remove_reference_t<decltype(name)>();
+  RUN_GROWING_TABLES(RELEASE_TABLE)
+#undef RELEASE_TABLE
+  if (control_file_path != checkpoint_control_file_path) control_file_path = checkpoint_control_file_path;
+  restore_checkpoint_arrays();
+  copy_back_globals(checkpoint_bytes);
+  // The folder holds the unit's file as at the checkpoint: "unknown" finds it.
+  for (const CheckpointUnit& u : checkpoint_units)
+    if (run_in_this_process([&] { connect_unit(u.unit, u.file, "unknown"); }) != 0)
+      give_up("unit " + std::to_string(u.unit) + " cannot be connected again to " + u.file);
 }
 
 int kept_global_count() { return int(kept.size()); }
@@ -217,6 +513,18 @@ std::string array_description(const ArrayBase& a) {
   std::string text = a.exists() ? (a.is_view() ? "view" : "array") : "none";
   for (int d = 1; d <= a.rank(); ++d) text += " " + std::to_string(a.extent(d));
   return text;
+}
+
+// Where in which array a view's elements start (the storage addresses
+// themselves differ from run to run).
+std::string view_position(const ViewStorage& v) {
+  if (!v.view->exists() || v.bytes == 0) return "";
+  for (const ModelArray& m : model_arrays()) {
+    const unsigned char* at = m.array->exists() ? m.storage(*m.array) : nullptr;
+    if (at != nullptr && v.at >= at && v.at < at + storage_bytes(m))
+      return std::string(" of ") + m.array->name() + " from byte " + std::to_string(v.at - at);
+  }
+  return " outside every array";
 }
 
 template <class T>
@@ -234,8 +542,15 @@ std::string table_entries(const GrowingTable<T>& table) {
 std::map<std::string, std::string> program_state_now() {
   std::map<std::string, std::string> state;
   for (const KeptGlobal& g : kept) state[g.name] = std::string(reinterpret_cast<const char*>(g.at), g.size);
-  for (const std::vector<ArrayBase*>* list : {&model_array_registry(), &slice_view_registry()})
-    for (const ArrayBase* a : *list) state[a->name()] = array_description(*a);
+  for (const ModelArray& m : model_arrays()) {
+    std::string& text = state[m.array->name()];
+    text = array_description(*m.array);
+    if (m.array->exists()) {
+      text += ": ";
+      text.append(reinterpret_cast<const char*>(m.storage(*m.array)), storage_bytes(m));
+    }
+  }
+  for (const ViewStorage& v : slice_view_storage()) state[v.view->name()] = array_description(*v.view) + view_position(v);
 #define DESCRIBE_TABLE(name) state[#name] = table_entries(name);
   RUN_GROWING_TABLES(DESCRIBE_TABLE)
 #undef DESCRIBE_TABLE

@@ -21,8 +21,28 @@
 // when the executable has no symbol table.
 void keep_program_start_state();
 
-// Releases what the last run allocated and restores every kept global.
+// Releases what the last run allocated and restores every kept global; a
+// checkpoint kept before is dropped.
 void restore_program_start_state();
+
+// A checkpoint: the state that a run has reached part way (the fuzz harness
+// runs the set-up steps before the one that reads its target's file once, and
+// starts every input there). It keeps every kept global's bytes, the contents
+// of every model array that exists, the text of the control file's path and
+// the units that are connected. Call it in the state to keep, with the case
+// folder as the current folder. It ends the process with a message when that
+// state cannot be restored exactly: a growing table already used, or a unit
+// that has been read or written, is connected to a file outside the folder, or
+// holds a file that no unit number searched leads to.
+void keep_checkpoint();
+bool checkpoint_kept();
+// Brings the state kept by keep_checkpoint back: arrays created since are
+// released, every array of the checkpoint gets its checkpoint contents (in
+// storage made anew where a run freed it), every kept global its checkpoint
+// bytes, and the units of the checkpoint are connected again. The case folder
+// must hold the files it held at the checkpoint. Ends the process with a
+// message when a run freed storage that slice views of the checkpoint lie in.
+void restore_checkpoint();
 
 // How many globals are kept (to show that the symbol table was read).
 int kept_global_count();
@@ -37,7 +57,8 @@ int kept_global_count();
 int run_in_this_process(const std::function<void()>& body);
 
 // What every kept global holds now, by name, to compare the state that two runs
-// leave: a model array or slice view shows whether it exists and its extents
-// (not the address of its storage), a growing table its entries, the control
-// file's path its text, every other global its bytes.
+// leave: a model array shows whether it exists, its extents and its contents
+// (not the address of its storage), a slice view its extents and where in
+// which array it starts, a growing table its entries, the control file's path
+// its text, every other global its bytes.
 std::map<std::string, std::string> program_state_now();
