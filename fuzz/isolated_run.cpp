@@ -31,12 +31,16 @@ extern "C" {
 // (run_memory_budget.cpp turns a failed operator new into the same failure, and
 // its storage is freed by the sanitizer's operator delete, hence no check that
 // allocation and release functions match). Storage that the runs of one
-// process leave behind is a leak and a finding. A small quarantine and short
-// allocation stacks keep thousands of runs a second cheap (replay a finding
-// with ASAN_OPTIONS=malloc_context_size=30 for whole stacks).
+// process leave behind is a leak and a finding. A small quarantine and no
+// allocation stacks keep thousands of runs a second cheap: a run of the
+// control file creates and frees some 700 model arrays, and recording where
+// each was allocated and freed was a tenth of the run. Detection is the same;
+// a report then names the faulting access but not where its block was
+// allocated or freed (replay a finding with
+// ASAN_OPTIONS=malloc_context_size=30 for both).
 const char* __asan_default_options() {
   return "allocator_may_return_null=1:detect_leaks=1:alloc_dealloc_mismatch=0:max_allocation_size_mb=4096:"
-         "quarantine_size_mb=16:malloc_context_size=5";
+         "quarantine_size_mb=16:malloc_context_size=0";
 }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 }
