@@ -15,23 +15,38 @@ std::int64_t element_count(const OutItem&) { return 1; }
 // The next element of an item list: items with no elements are passed over.
 template <class Item>
 struct ItemCursor {
+  const Item* first;
   const Item* item;
   const Item* end;
   std::int64_t element = 0;  // within *item
-  std::int64_t taken = 0;    // elements of the whole list taken so far
+  std::int64_t left = 0;     // elements of *item from `element` on
 
-  ItemCursor(std::span<const Item> list) : item(list.data()), end(list.data() + list.size()) { settle(); }
-  bool done() const { return item == end; }
-  void settle() {
-    while (item != end && element >= element_count(*item)) {
-      ++item;
-      element = 0;
-    }
+  explicit ItemCursor(std::span<const Item> list)
+      : first(list.data()), item(list.data()), end(list.data() + list.size()) {
+    settle();
   }
+  bool done() const { return item == end; }
+  // Moves on to `n` elements later, at most to the end of the current item.
   void advance(std::int64_t n = 1) {
     element += n;
-    taken += n;
-    settle();
+    left -= n;
+    if (left == 0) {
+      ++item;
+      settle();
+    }
+  }
+  // Elements of the whole list taken so far, for failure reports.
+  std::int64_t taken() const {
+    std::int64_t n = element;
+    for (const Item* i = first; i != item; ++i) n += element_count(*i) > 0 ? element_count(*i) : 0;
+    return n;
+  }
+
+ private:
+  // From the current item on, to the first one with elements.
+  void settle() {
+    element = 0;
+    while (item != end && (left = element_count(*item)) <= 0) ++item;
   }
 };
 
@@ -57,19 +72,20 @@ struct GroupStack {
   }
 };
 
-bool kinds_meet(StepKind descriptor, ItemKind item) {
+// The kind of item that a data descriptor takes.
+ItemKind item_kind_taken(StepKind descriptor) {
   switch (descriptor) {
     case StepKind::integer_field:
-      return item == ItemKind::Integer;
-    case StepKind::fixed_field:
-    case StepKind::exponent_field:
-    case StepKind::general_field:
-      return item == ItemKind::Real;
+      return ItemKind::Integer;
     case StepKind::text_field:
-      return item == ItemKind::Text;
+      return ItemKind::Text;
     default:
-      return false;
+      return ItemKind::Real;
   }
+}
+
+bool kinds_meet(StepKind descriptor, ItemKind item) {
+  return is_data_step(descriptor) && item == item_kind_taken(descriptor);
 }
 
 // The characters of the record from `position` on, at most `width` of them;
@@ -124,6 +140,49 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
 
   const PlannedField* const plan = layout.record_plan.data();
   const std::int64_t plan_size = std::int64_t(layout.record_plan.size());
+  // Where the plan's last field ends: a record at least that long holds every
+  // field whole, and no field needs to be cut at the record end.
+  const std::int64_t plan_end = plan_size > 0 ? plan[plan_size - 1].column + plan[plan_size - 1].width : 0;
+
+  // One pass through the record plan, in runs over the elements of one item;
+  // `read_field` converts one field into element e of an item of `kind`. False
+  // when the statement ends in it, with the result set; true when the plan's
+  // fields are all read and items remain.
+  auto planned_pass = [&](ItemKind kind, auto read_field) {
+    const bool whole_fields = std::int64_t(record.size()) >= plan_end;
+    std::int64_t j = 0;
+    while (j < plan_size) {
+      if (items.done()) {
+        result.outcome = StatementOutcome::complete;
+        return false;
+      }
+      const InItem& it = *items.item;
+      if (it.kind != kind) {
+        result.column = plan[j].column + 1;
+        result.width = plan[j].width;
+        result.item_element = items.taken() + 1;
+        result.outcome = StatementOutcome::type_mismatch;
+        return false;
+      }
+      const std::int64_t run = plan_size - j < items.left ? plan_size - j : items.left;
+      for (std::int64_t k = 0; k < run; ++k) {
+        const PlannedField& f = plan[j + k];
+        const std::string_view field = whole_fields ? std::string_view(record.data() + f.column, std::size_t(f.width))
+                                                    : field_at(record, f.column, f.width);
+        if (!read_field(it, items.element + k, field, f)) {
+          result.column = f.column + 1;
+          result.width = f.width;
+          result.field = field;
+          result.item_element = items.taken() + k + 1;
+          result.outcome = StatementOutcome::conversion_error;
+          return false;
+        }
+      }
+      j += run;
+      items.advance(run);
+    }
+    return true;
+  };
 
   for (;;) {
     if (i == step_count) {
@@ -139,60 +198,30 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
     // A pass from the reversion point at column 1 of a record without commas:
     // the fields' columns are known, no step needs a walk.
     if (i == layout.reversion_step && position == 0 && groups.depth == 0 && plan_size > 0 && !record_has_comma) {
-      std::int64_t j = 0;
-      while (j < plan_size) {
-        if (items.done()) return stop(StatementOutcome::complete);
-        const InItem& it = *items.item;
-        if (!kinds_meet(layout.plan_kind, it.kind)) {
-          result.column = plan[j].column + 1;
-          result.width = plan[j].width;
-          result.item_element = items.taken + 1;
-          return stop(StatementOutcome::type_mismatch);
-        }
-        const std::int64_t available_elements = it.count - items.element;
-        const std::int64_t run = plan_size - j < available_elements ? plan_size - j : available_elements;
-        std::int64_t k = 0;
-        bool converted = true;
-        std::string_view field;
-        switch (layout.plan_kind) {
-          case StepKind::integer_field: {
-            INTEGER* target = static_cast<INTEGER*>(it.target) + items.element;
-            for (; k < run; ++k) {
-              const PlannedField& f = plan[j + k];
-              field = field_at(record, f.column, f.width);
-              if (!(converted = field_to_integer(field, target[k]))) break;
-            }
-            break;
-          }
-          case StepKind::text_field: {
-            char* target = static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length);
-            for (; k < run; ++k) {
-              const PlannedField& f = plan[j + k];
-              field_to_text(field_at(record, f.column, f.width), f.width,
-                            target + k * std::int64_t(it.text_length), it.text_length);
-            }
-            break;
-          }
-          default: {
-            REAL* target = static_cast<REAL*>(it.target) + items.element;
-            for (; k < run; ++k) {
-              const PlannedField& f = plan[j + k];
-              field = field_at(record, f.column, f.width);
-              if (!(converted = field_to_real(field, f.decimals, target[k]))) break;
-            }
-            break;
-          }
-        }
-        if (!converted) {
-          result.column = plan[j + k].column + 1;
-          result.width = plan[j + k].width;
-          result.field = field;
-          result.item_element = items.taken + k + 1;
-          return stop(StatementOutcome::conversion_error);
-        }
-        j += run;
-        items.advance(run);
+      bool completed = false;
+      switch (layout.plan_kind) {
+        case StepKind::integer_field:
+          completed = planned_pass(ItemKind::Integer, [](const InItem& it, std::int64_t e, std::string_view field,
+                                                         const PlannedField&) {
+            return field_to_integer(field, static_cast<INTEGER*>(it.target)[e]);
+          });
+          break;
+        case StepKind::text_field:
+          completed = planned_pass(ItemKind::Text, [](const InItem& it, std::int64_t e, std::string_view field,
+                                                      const PlannedField& f) {
+            field_to_text(field, f.width, static_cast<char*>(it.target) + e * std::int64_t(it.text_length),
+                          it.text_length);
+            return true;
+          });
+          break;
+        default:
+          completed = planned_pass(ItemKind::Real, [](const InItem& it, std::int64_t e, std::string_view field,
+                                                      const PlannedField& f) {
+            return field_to_real(field, f.decimals, static_cast<REAL*>(it.target)[e]);
+          });
+          break;
       }
+      if (!completed) return result;
       i = step_count;
       continue;
     }
@@ -233,11 +262,10 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
       if (!kinds_meet(s.kind, it.kind)) {
         result.column = position + 1;
         result.width = s.width;
-        result.item_element = items.taken + 1;
+        result.item_element = items.taken() + 1;
         return stop(StatementOutcome::type_mismatch);
       }
-      const std::int64_t available_elements = it.count - items.element;
-      const std::int64_t run = left < available_elements ? left : available_elements;
+      const std::int64_t run = left < items.left ? left : items.left;
       std::int64_t k = 0;
       bool converted = true;
       std::string_view field;
@@ -274,7 +302,7 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
         result.column = position + 1;
         result.width = s.width;
         result.field = field;
-        result.item_element = items.taken + k + 1;
+        result.item_element = items.taken() + k + 1;
         return stop(StatementOutcome::conversion_error);
       }
       left -= std::int32_t(run);
@@ -362,7 +390,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
     if (!kinds_meet(s.kind, it.kind)) {
       result.column = record.position + 1;
       result.width = s.width;
-      result.item_element = items.taken + 1;
+      result.item_element = items.taken() + 1;
       result.outcome = StatementOutcome::type_mismatch;
       return false;
     }
@@ -427,7 +455,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
       // An output statement ends at the layout's closing parenthesis: items
       // left over are a fault of the calling code, and the record they would
       // have continued is not written.
-      result.item_element = items.taken + 1;
+      result.item_element = items.taken() + 1;
       result.outcome = StatementOutcome::no_data_descriptor;
       return result;
     }
