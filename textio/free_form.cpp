@@ -41,14 +41,14 @@ constexpr std::array<std::uint8_t, 256> character_classes = [] {
 bool is(char c, int classes) { return (character_classes[std::uint8_t(c)] & classes) != 0; }
 
 // A value of a statement taken apart once, however many copies of it a repeat
-// count makes: a truth value, a number, r* before a value, or something else.
+// count makes: a truth value, a number, or something else.
 struct Value {
   enum class Form : std::uint8_t { null, truth, number, repeat, malformed };
   Form form = Form::null;
   bool truth = false;  // a truth value: T or F first, or a point and then T or F
   // A number: sign, digits with at most one decimal point, and an exponent
   // written with E, D or Q (either case) or as a sign and digits. A repeat
-  // count's digits are its integer digits.
+  // count r of r*c is the integer digits of a value of form `repeat`.
   bool negative = false;
   bool plain_integer = false;  // no decimal point and no exponent
   std::string_view integer_digits;
@@ -60,54 +60,6 @@ struct Value {
 
   std::size_t mantissa_digit_count() const { return integer_digits.size() + fraction_digits.size(); }
 };
-
-// Takes the characters of one value apart; what follows the letter of a truth
-// value is ignored. With `repeat_allowed`, digits and a star begin a repeat.
-Value take_apart(std::string_view text, bool repeat_allowed) {
-  Value v;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  if (is(*p, truth_letter) || (*p == '.' && text.size() >= 2 && is(p[1], truth_letter))) {
-    const char letter = *p == '.' ? p[1] : *p;
-    v.form = Value::Form::truth;
-    v.truth = letter == 'T' || letter == 't';
-    return v;
-  }
-  v.form = Value::Form::malformed;
-  const bool signed_value = is(*p, sign);
-  if (signed_value) v.negative = *p++ == '-';
-  const char* const integer_start = p;
-  std::uint64_t mantissa = 0;
-  for (; p != end && is(*p, digit); ++p) mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-  v.integer_digits = std::string_view(integer_start, std::size_t(p - integer_start));
-  if (p != end && *p == '*' && repeat_allowed && !signed_value && !v.integer_digits.empty()) {
-    v.form = Value::Form::repeat;
-    return v;
-  }
-  bool point = false;
-  if (p != end && *p == '.') {
-    point = true;
-    const char* const fraction_start = ++p;
-    for (; p != end && is(*p, digit); ++p) mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-    v.fraction_digits = std::string_view(fraction_start, std::size_t(p - fraction_start));
-  }
-  if (v.integer_digits.empty() && v.fraction_digits.empty()) return v;
-  bool exponent = false;
-  if (p != end) {
-    if (is(*p, exponent_letter)) ++p;
-    else if (!is(*p, sign)) return v;
-    if (p != end && is(*p, sign)) v.exponent_negative = *p++ == '-';
-    const char* const exponent_start = p;
-    while (p != end && is(*p, digit)) ++p;
-    v.exponent_digits = std::string_view(exponent_start, std::size_t(p - exponent_start));
-    if (v.exponent_digits.empty() || p != end) return v;
-    exponent = true;
-  }
-  v.plain_integer = !point && !exponent;
-  v.mantissa = mantissa;
-  v.form = Value::Form::number;
-  return v;
-}
 
 // The value rounded once from its decimal text to the nearest float, for
 // numbers too long or too far from 1 for short_real.
@@ -185,8 +137,10 @@ class Statement {
     return true;
   }
 
-  // The next value, null value or slash, passing over separators and record ends.
-  Next next(std::string_view& value) {
+  // The next value, null value or slash, passing over separators and record
+  // ends. A value is taken apart as it is passed over; r*c gives `copies` = r
+  // and the value c, r* gives r null values.
+  Next next(Value& value, std::int64_t& copies) {
     for (;;) {
       while (at_ != end_ && is(*at_, blank)) ++at_;
       if (at_ == end_) {  // the end of a record counts as a blank
@@ -203,10 +157,14 @@ class Statement {
         return Next::Null;  // nothing between two commas, or a leading comma
       }
       if (c == '/') return Next::Slash;
-      const char* const start = at_;
-      while (at_ != end_ && !is(*at_, value_end)) ++at_;
-      value = std::string_view(start, std::size_t(at_ - start));
       comma_closes_value_ = true;
+      copies = 1;
+      take_apart(value, true);
+      if (value.form == Value::Form::repeat) {
+        copies = repeat_count(value.integer_digits);
+        if (at_value_end()) value.form = Value::Form::null;
+        else take_apart(value, false);
+      }
       return Next::Value;
     }
   }
@@ -214,6 +172,75 @@ class Statement {
   [[noreturn]] void fail(int number) const { report_failure(number, unit_); }
 
  private:
+  // A blank, tab, comma, slash or the record end closes a value.
+  bool at_value_end() const { return at_ == end_ || is(*at_, value_end); }
+  void pass_rest_of_value() {
+    while (!at_value_end()) ++at_;
+  }
+
+  // Takes apart the value at the position, which is no blank or separator, and
+  // passes over it; for r*, passes over the star and stops there. What follows
+  // the letter of a truth value is ignored.
+  void take_apart(Value& v, bool repeat_allowed) {
+    const char* p = at_;
+    if (is(*p, truth_letter) || (*p == '.' && p + 1 != end_ && is(p[1], truth_letter))) {
+      const char letter = *p == '.' ? p[1] : *p;
+      v.form = Value::Form::truth;
+      v.truth = letter == 'T' || letter == 't';
+      pass_rest_of_value();
+      return;
+    }
+    v.form = Value::Form::malformed;
+    const bool signed_value = is(*p, sign);
+    v.negative = signed_value && *p++ == '-';
+    const char* const integer_start = p;
+    std::uint64_t mantissa = 0;
+    for (; p != end_ && is(*p, digit); ++p) mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+    v.integer_digits = std::string_view(integer_start, std::size_t(p - integer_start));
+    if (p != end_ && *p == '*' && repeat_allowed && !signed_value && !v.integer_digits.empty()) {
+      v.form = Value::Form::repeat;
+      at_ = p + 1;
+      return;
+    }
+    at_ = p;
+    bool point = false;
+    v.fraction_digits = {};
+    if (p != end_ && *p == '.') {
+      point = true;
+      const char* const fraction_start = ++p;
+      for (; p != end_ && is(*p, digit); ++p) mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+      v.fraction_digits = std::string_view(fraction_start, std::size_t(p - fraction_start));
+      at_ = p;
+    }
+    if (v.integer_digits.empty() && v.fraction_digits.empty()) return pass_rest_of_value();
+    bool exponent = false;
+    v.exponent_negative = false;
+    v.exponent_digits = {};
+    if (!at_value_end()) {
+      if (is(*p, exponent_letter)) ++p;
+      else if (!is(*p, sign)) return pass_rest_of_value();
+      if (p != end_ && is(*p, sign)) v.exponent_negative = *p++ == '-';
+      const char* const exponent_start = p;
+      while (p != end_ && is(*p, digit)) ++p;
+      v.exponent_digits = std::string_view(exponent_start, std::size_t(p - exponent_start));
+      at_ = p;
+      if (v.exponent_digits.empty() || !at_value_end()) return pass_rest_of_value();
+      exponent = true;
+    }
+    v.plain_integer = !point && !exponent;
+    v.mantissa = mantissa;
+    v.form = Value::Form::number;
+  }
+
+  // The r of r*c; zero copies are a syntax error.
+  std::int64_t repeat_count(std::string_view digits) const {
+    std::int64_t count = 0;
+    for (std::size_t i = 0; i < digits.size() && count <= std::int64_t(1) << 40; ++i)
+      count = count * 10 + (digits[i] - '0');
+    if (count == 0) fail(failure_syntax);
+    return count;
+  }
+
   int unit_;
   bool end_of_file_branch_;
   const char* at_ = nullptr;   // the position in the record
@@ -277,14 +304,12 @@ bool read_free_form(int unit, std::span<const InItem> list, bool end_of_file_bra
   Statement s(unit, end_of_file_branch);
   if (!s.next_record()) return false;
 
-  // r*c gives r copies of c; r* gives r null values.
-  std::int64_t repeats_left = 0;
-  Value repeated;
+  std::int64_t copies_left = 0;  // of `value`, for the elements to come
+  Value value;
   for (const InItem& item : list) {
     for (std::int64_t e = 0; e < item.count; ++e) {
-      if (repeats_left == 0) {
-        std::string_view text;
-        switch (s.next(text)) {
+      if (copies_left == 0) {
+        switch (s.next(value, copies_left)) {
           case Statement::Next::EndOfFile:
             return false;
           case Statement::Next::Slash:
@@ -294,21 +319,9 @@ bool read_free_form(int unit, std::span<const InItem> list, bool end_of_file_bra
           case Statement::Next::Value:
             break;
         }
-        repeated = take_apart(text, true);
-        repeats_left = 1;
-        if (repeated.form == Value::Form::repeat) {
-          const std::string_view digits = repeated.integer_digits;
-          std::int64_t count = 0;
-          for (std::size_t i = 0; i < digits.size() && count <= std::int64_t(1) << 40; ++i)
-            count = count * 10 + (digits[i] - '0');
-          if (count == 0) s.fail(failure_syntax);
-          repeats_left = count;
-          const std::string_view rest = text.substr(digits.size() + 1);
-          repeated = rest.empty() ? Value{} : take_apart(rest, false);
-        }
       }
-      --repeats_left;
-      if (repeated.form != Value::Form::null) store(s, item, e, repeated);
+      --copies_left;
+      if (value.form != Value::Form::null) store(s, item, e, value);
     }
   }
   return true;  // the rest of the last record is not read
