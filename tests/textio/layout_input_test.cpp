@@ -417,6 +417,35 @@ TEST(FieldConversion, Reals) {
   }
 }
 
+// Blanks before a number are passed over in chunks of eight while they last:
+// every count of them, across and between chunk ends, reads like any other.
+TEST(FieldConversion, AnyRunOfLeadingBlanksBeforeTheValue) {
+  struct Tail {
+    const char* text;
+    bool real_ok;
+    float real;
+    bool integer_ok;
+    INTEGER integer;
+  };
+  const Tail tails[] = {
+      {"-12.5", true, -12.5f, false, 0},  {"37", true, 37.0f, true, 37},    {"3 1", true, 31.0f, true, 31},
+      {"\t4.25", true, 4.25f, false, 0}, {"+6E-1", true, 0.6f, false, 0}, {"", true, 0.0f, true, 0},
+      {"-", true, -0.0f, true, 0},        {"9x", false, 0, false, 0},       {"- 8", true, -8.0f, true, -8},
+  };
+  for (const Tail& t : tails) {
+    for (int blanks = 0; blanks <= 25; ++blanks) {
+      const std::string field = std::string(std::size_t(blanks), ' ') + t.text;
+      SCOPED_TRACE('"' + field + '"');
+      float r = -99.0f;
+      EXPECT_EQ(field_to_real(field, 0, r), t.real_ok);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(r), std::bit_cast<std::uint32_t>(t.real_ok ? t.real : -99.0f));
+      INTEGER i = -99;
+      EXPECT_EQ(field_to_integer(field, i), t.integer_ok);
+      EXPECT_EQ(i, t.integer_ok ? t.integer : -99);
+    }
+  }
+}
+
 // The float nearest to the decimal text, from the C library's correctly rounded strtof.
 float reference_real(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
