@@ -146,8 +146,8 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
 
   const PlannedField* const plan = layout.record_plan.data();
   const std::int64_t plan_size = std::int64_t(layout.record_plan.size());
-  // Where the plan's last field ends: a record at least that long holds every
-  // field whole, and no field needs to be cut at the record end.
+  // Where the plan's last field ends (its fields lie left to right): a record
+  // at least that long holds every field whole, none cut at the record end.
   const std::int64_t plan_end = plan_size > 0 ? plan[plan_size - 1].column + plan[plan_size - 1].width : 0;
 
   // Reads `count` fields of one kind into the next elements of the list, in
