@@ -47,6 +47,17 @@ void* element_address(const CardField& f, std::int64_t i, std::int64_t j) {
 
 InItem scalar_item(const CardField& f) { return {f.kind, f.text_length, f.scalar, 1}; }
 InItem element_item(const CardField& f, std::int64_t i) { return {f.kind, f.text_length, element_address(f, i), 1}; }
+
+// Items for `n` elements of a table evenly spaced from `first` to `last` (a run
+// along one of its indices), at every `stride`-th place from `at`. Only the two
+// ends are taken through the table's indexing, which checked builds check.
+void place_element_items(const CardField& f, void* first, void* last, std::int64_t n, InItem* at,
+                         std::int64_t stride) {
+  char* const base = static_cast<char*>(first);
+  const std::ptrdiff_t step = n > 1 ? (static_cast<char*>(last) - base) / (n - 1) : 0;
+  for (std::int64_t e = 0; e < n; ++e) at[e * stride] = {f.kind, f.text_length, base + e * step, 1};
+}
+
 // A run of n consecutive elements from (1) or from (1, e).
 InItem run_item(const CardField& f, std::int64_t n) { return {f.kind, f.text_length, element_address(f, 1), n}; }
 InItem run_item(const CardField& f, std::int64_t e, std::int64_t n) {
@@ -129,9 +140,16 @@ void read_card(const ControlCard& card, const RecordLayout& layout) {
       read_with_layout(control_file_unit, layout, items);
       return;
     case CardShape::per_entity: {
+      // Entity by entity, each entity's fields in field order.
       const std::int64_t n = at_least_0(*card.count);
-      for (std::int64_t e = 1; e <= n; ++e)
-        for (const CardField& f : card.fields) items.push_back(element_item(f, e));
+      const std::int64_t field_count = std::int64_t(card.fields.size());
+      items.resize(std::size_t(n * field_count));
+      if (n > 0) {
+        for (std::int64_t k = 0; k < field_count; ++k) {
+          const CardField& f = card.fields[std::size_t(k)];
+          place_element_items(f, element_address(f, 1), element_address(f, n), n, items.data() + k, field_count);
+        }
+      }
       read_with_layout(control_file_unit, layout, items);
       return;
     }
@@ -151,9 +169,11 @@ void read_card(const ControlCard& card, const RecordLayout& layout) {
         const std::int64_t m = list_length(card, e);
         if (card.axis == ListAxis::first_index) {
           if (m > 0) entity_items.push_back(run_item(table, e, m));
-        } else {
-          for (std::int64_t i = 1; i <= m; ++i)
-            entity_items.push_back({table.kind, table.text_length, element_address(table, e, i), 1});
+        } else if (m > 0) {
+          const std::size_t own_fields = entity_items.size();
+          entity_items.resize(own_fields + std::size_t(m));
+          place_element_items(table, element_address(table, e, 1), element_address(table, e, m),
+                              m, entity_items.data() + own_fields, 1);
         }
         read_with_layout(control_file_unit, layout, entity_items);
       }

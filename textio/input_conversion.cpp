@@ -1,5 +1,6 @@
 #include "textio/input_conversion.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,13 +10,35 @@
 
 #include "textio/e13_field.h"
 
+namespace {
+
+// Past the blanks at the start of [p, end). Fields are mostly blanks before a
+// short number, so eight characters are tested at a time while they last.
+inline const char* skip_blanks(const char* p, const char* end) {
+  constexpr std::uint64_t eight_blanks = 0x2020202020202020u;
+  while (end - p >= 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    // Zero bytes where the blanks are; the lowest other byte is the first non-blank.
+    const std::uint64_t others = chunk ^ eight_blanks;
+    if (others != 0) return p + (std::countr_zero(others) >> 3);
+    p += 8;
+  }
+  while (p != end && *p == ' ') ++p;
+  return p;
+}
+
+}  // namespace
+
 bool field_to_integer(std::string_view field, INTEGER& value) {
   bool negative = false;
   bool sign_allowed = true;
   std::int64_t magnitude = 0;
-  for (const char c : field) {
+  const char* const end = field.data() + field.size();
+  for (const char* p = skip_blanks(field.data(), end); p != end; ++p) {
+    const char c = *p;
     if (c == ' ') continue;
-    if (c >= '0' && c <= '9') {
+    if (unsigned(c - '0') <= 9u) {
       sign_allowed = false;
       magnitude = magnitude * 10 + (c - '0');
       if (magnitude > (std::int64_t(1) << 31)) return false;
@@ -48,7 +71,7 @@ bool is_digit(char c) { return unsigned(c - '0') <= 9u; }
 // optional sign and one to three digits, nothing after it. Returns false,
 // storing nothing, for any other field; the general reading then decides.
 [[gnu::noinline]] bool plain_real(const char* p, const char* end, int decimals, REAL& value) {
-  while (p != end && *p == ' ') ++p;
+  p = skip_blanks(p, end);
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   // Every digit, leading zeros included, into one integer: 19 digits always fit.

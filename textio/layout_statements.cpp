@@ -15,23 +15,38 @@ std::int64_t element_count(const OutItem&) { return 1; }
 // The next element of an item list: items with no elements are passed over.
 template <class Item>
 struct ItemCursor {
+  const Item* first;
   const Item* item;
   const Item* end;
   std::int64_t element = 0;  // within *item
-  std::int64_t taken = 0;    // elements of the whole list taken so far
+  std::int64_t left = 0;     // elements of *item from `element` on
 
-  ItemCursor(std::span<const Item> list) : item(list.data()), end(list.data() + list.size()) { settle(); }
-  bool done() const { return item == end; }
-  void settle() {
-    while (item != end && element >= element_count(*item)) {
-      ++item;
-      element = 0;
-    }
+  explicit ItemCursor(std::span<const Item> list)
+      : first(list.data()), item(list.data()), end(list.data() + list.size()) {
+    settle();
   }
+  bool done() const { return item == end; }
+  // Moves on to `n` elements later, at most to the end of the current item.
   void advance(std::int64_t n = 1) {
     element += n;
-    taken += n;
-    settle();
+    left -= n;
+    if (left == 0) {
+      ++item;
+      settle();
+    }
+  }
+  // Elements of the whole list taken so far, for failure reports.
+  std::int64_t taken() const {
+    std::int64_t n = element;
+    for (const Item* i = first; i != item; ++i) n += element_count(*i) > 0 ? element_count(*i) : 0;
+    return n;
+  }
+
+ private:
+  // From the current item on, to the first one with elements.
+  void settle() {
+    element = 0;
+    while (item != end && (left = element_count(*item)) <= 0) ++item;
   }
 };
 
@@ -57,20 +72,27 @@ struct GroupStack {
   }
 };
 
-bool kinds_meet(StepKind descriptor, ItemKind item) {
+// The kind of item that a data descriptor takes.
+ItemKind item_kind_taken(StepKind descriptor) {
   switch (descriptor) {
     case StepKind::integer_field:
-      return item == ItemKind::Integer;
-    case StepKind::fixed_field:
-    case StepKind::exponent_field:
-    case StepKind::general_field:
-      return item == ItemKind::Real;
+      return ItemKind::Integer;
     case StepKind::text_field:
-      return item == ItemKind::Text;
+      return ItemKind::Text;
     default:
-      return false;
+      return ItemKind::Real;
   }
 }
+
+bool kinds_meet(StepKind descriptor, ItemKind item) {
+  return is_data_step(descriptor) && item == item_kind_taken(descriptor);
+}
+
+// Where a field stands in its record: column (from 0) and width.
+struct FieldPlace {
+  std::int64_t column;
+  std::int32_t width;
+};
 
 // The characters of the record from `position` on, at most `width` of them;
 // those beyond the record end are blanks and left out.
@@ -124,6 +146,50 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
 
   const PlannedField* const plan = layout.record_plan.data();
   const std::int64_t plan_size = std::int64_t(layout.record_plan.size());
+  // Where the plan's last field ends (its fields lie left to right): a record
+  // at least that long holds every field whole, none cut at the record end.
+  const std::int64_t plan_end = plan_size > 0 ? plan[plan_size - 1].column + plan[plan_size - 1].width : 0;
+
+  // Reads `count` fields of one kind into the next elements of the list, in
+  // runs over the elements of one item. `read_field(it, e, n, field)` reads the
+  // n-th of the fields into element e of item it, setting `field`, and returns
+  // false when the field does not convert; `place(n)` tells where that field
+  // stands, for failure reports. Returns false, with the result set, when the
+  // statement ends among these fields.
+  auto read_fields = [&](std::int64_t count, ItemKind kind, auto place, auto read_field) {
+    std::int64_t n = 0;
+    while (n < count) {
+      if (items.done()) {
+        result.outcome = StatementOutcome::complete;
+        return false;
+      }
+      const InItem& it = *items.item;
+      if (it.kind != kind) {
+        const FieldPlace at = place(n);
+        result.column = at.column + 1;
+        result.width = at.width;
+        result.item_element = items.taken() + 1;
+        result.outcome = StatementOutcome::type_mismatch;
+        return false;
+      }
+      const std::int64_t run = count - n < items.left ? count - n : items.left;
+      for (std::int64_t k = 0; k < run; ++k) {
+        std::string_view field;
+        if (!read_field(it, items.element + k, n + k, field)) {
+          const FieldPlace at = place(n + k);
+          result.column = at.column + 1;
+          result.width = at.width;
+          result.field = field;
+          result.item_element = items.taken() + k + 1;
+          result.outcome = StatementOutcome::conversion_error;
+          return false;
+        }
+      }
+      n += run;
+      items.advance(run);
+    }
+    return true;
+  };
 
   for (;;) {
     if (i == step_count) {
@@ -139,60 +205,41 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
     // A pass from the reversion point at column 1 of a record without commas:
     // the fields' columns are known, no step needs a walk.
     if (i == layout.reversion_step && position == 0 && groups.depth == 0 && plan_size > 0 && !record_has_comma) {
-      std::int64_t j = 0;
-      while (j < plan_size) {
-        if (items.done()) return stop(StatementOutcome::complete);
-        const InItem& it = *items.item;
-        if (!kinds_meet(layout.plan_kind, it.kind)) {
-          result.column = plan[j].column + 1;
-          result.width = plan[j].width;
-          result.item_element = items.taken + 1;
-          return stop(StatementOutcome::type_mismatch);
-        }
-        const std::int64_t available_elements = it.count - items.element;
-        const std::int64_t run = plan_size - j < available_elements ? plan_size - j : available_elements;
-        std::int64_t k = 0;
-        bool converted = true;
-        std::string_view field;
-        switch (layout.plan_kind) {
-          case StepKind::integer_field: {
-            INTEGER* target = static_cast<INTEGER*>(it.target) + items.element;
-            for (; k < run; ++k) {
-              const PlannedField& f = plan[j + k];
-              field = field_at(record, f.column, f.width);
-              if (!(converted = field_to_integer(field, target[k]))) break;
-            }
-            break;
-          }
-          case StepKind::text_field: {
-            char* target = static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length);
-            for (; k < run; ++k) {
-              const PlannedField& f = plan[j + k];
-              field_to_text(field_at(record, f.column, f.width), f.width,
-                            target + k * std::int64_t(it.text_length), it.text_length);
-            }
-            break;
-          }
-          default: {
-            REAL* target = static_cast<REAL*>(it.target) + items.element;
-            for (; k < run; ++k) {
-              const PlannedField& f = plan[j + k];
-              field = field_at(record, f.column, f.width);
-              if (!(converted = field_to_real(field, f.decimals, target[k]))) break;
-            }
-            break;
-          }
-        }
-        if (!converted) {
-          result.column = plan[j + k].column + 1;
-          result.width = plan[j + k].width;
-          result.field = field;
-          result.item_element = items.taken + k + 1;
-          return stop(StatementOutcome::conversion_error);
-        }
-        j += run;
-        items.advance(run);
+      const bool whole_fields = std::int64_t(record.size()) >= plan_end;
+      auto plan_field = [&](std::int64_t n) {
+        const PlannedField& f = plan[n];
+        return whole_fields ? std::string_view(record.data() + f.column, std::size_t(f.width))
+                            : field_at(record, f.column, f.width);
+      };
+      auto planned = [plan](std::int64_t n) { return FieldPlace{plan[n].column, plan[n].width}; };
+      bool completed = false;
+      switch (layout.plan_kind) {
+        case StepKind::integer_field:
+          completed = read_fields(plan_size, ItemKind::Integer, planned,
+                                  [&](const InItem& it, std::int64_t e, std::int64_t n, std::string_view& field) {
+                                    field = plan_field(n);
+                                    return field_to_integer(field, static_cast<INTEGER*>(it.target)[e]);
+                                  });
+          break;
+        case StepKind::text_field:
+          completed = read_fields(plan_size, ItemKind::Text, planned,
+                                  [&](const InItem& it, std::int64_t e, std::int64_t n, std::string_view& field) {
+                                    field = plan_field(n);
+                                    field_to_text(field, plan[n].width,
+                                                  static_cast<char*>(it.target) + e * std::int64_t(it.text_length),
+                                                  it.text_length);
+                                    return true;
+                                  });
+          break;
+        default:
+          completed = read_fields(plan_size, ItemKind::Real, planned,
+                                  [&](const InItem& it, std::int64_t e, std::int64_t n, std::string_view& field) {
+                                    field = plan_field(n);
+                                    return field_to_real(field, plan[n].decimals, static_cast<REAL*>(it.target)[e]);
+                                  });
+          break;
       }
+      if (!completed) return result;
       i = step_count;
       continue;
     }
@@ -225,61 +272,43 @@ StatementResult read_statement(const RecordLayout::Parsed& layout, std::span<con
         break;
     }
 
-    // A data descriptor, r times, taken in runs over the elements of one item.
-    std::int32_t left = s.repeat;
-    while (left > 0) {
-      if (items.done()) return stop(StatementOutcome::complete);
-      const InItem& it = *items.item;
-      if (!kinds_meet(s.kind, it.kind)) {
-        result.column = position + 1;
-        result.width = s.width;
-        result.item_element = items.taken + 1;
-        return stop(StatementOutcome::type_mismatch);
-      }
-      const std::int64_t available_elements = it.count - items.element;
-      const std::int64_t run = left < available_elements ? left : available_elements;
-      std::int64_t k = 0;
-      bool converted = true;
-      std::string_view field;
-      switch (s.kind) {
-        case StepKind::integer_field: {
-          INTEGER* target = static_cast<INTEGER*>(it.target) + items.element;
-          for (; k < run; ++k) {
-            const std::int64_t after = numeric_field(record, record_has_comma, position, s.width, field);
-            if (!(converted = field_to_integer(field, target[k]))) break;
-            position = after;
-          }
-          break;
-        }
-        case StepKind::text_field: {
-          char* target = static_cast<char*>(it.target) + items.element * std::int64_t(it.text_length);
-          for (; k < run; ++k) {
-            field = field_at(record, position, s.width);
-            field_to_text(field, s.width, target + k * std::int64_t(it.text_length), it.text_length);
-            position += s.width;
-          }
-          break;
-        }
-        default: {
-          REAL* target = static_cast<REAL*>(it.target) + items.element;
-          for (; k < run; ++k) {
-            const std::int64_t after = numeric_field(record, record_has_comma, position, s.width, field);
-            if (!(converted = field_to_real(field, s.decimals, target[k]))) break;
-            position = after;
-          }
-          break;
-        }
-      }
-      if (!converted) {
-        result.column = position + 1;
-        result.width = s.width;
-        result.field = field;
-        result.item_element = items.taken + k + 1;
-        return stop(StatementOutcome::conversion_error);
-      }
-      left -= std::int32_t(run);
-      items.advance(run);
+    // A data descriptor, r times, each field where the last one ended.
+    auto here = [&](std::int64_t) { return FieldPlace{position, s.width}; };
+    bool completed = false;
+    switch (s.kind) {
+      case StepKind::integer_field:
+        completed = read_fields(s.repeat, ItemKind::Integer, here,
+                                [&](const InItem& it, std::int64_t e, std::int64_t, std::string_view& field) {
+                                  const std::int64_t after =
+                                      numeric_field(record, record_has_comma, position, s.width, field);
+                                  if (!field_to_integer(field, static_cast<INTEGER*>(it.target)[e])) return false;
+                                  position = after;
+                                  return true;
+                                });
+        break;
+      case StepKind::text_field:
+        completed = read_fields(s.repeat, ItemKind::Text, here,
+                                [&](const InItem& it, std::int64_t e, std::int64_t, std::string_view& field) {
+                                  field = field_at(record, position, s.width);
+                                  field_to_text(field, s.width,
+                                                static_cast<char*>(it.target) + e * std::int64_t(it.text_length),
+                                                it.text_length);
+                                  position += s.width;
+                                  return true;
+                                });
+        break;
+      default:
+        completed = read_fields(s.repeat, ItemKind::Real, here,
+                                [&](const InItem& it, std::int64_t e, std::int64_t, std::string_view& field) {
+                                  const std::int64_t after =
+                                      numeric_field(record, record_has_comma, position, s.width, field);
+                                  if (!field_to_real(field, s.decimals, static_cast<REAL*>(it.target)[e])) return false;
+                                  position = after;
+                                  return true;
+                                });
+        break;
     }
+    if (!completed) return result;
     ++i;
   }
 }
@@ -362,7 +391,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
     if (!kinds_meet(s.kind, it.kind)) {
       result.column = record.position + 1;
       result.width = s.width;
-      result.item_element = items.taken + 1;
+      result.item_element = items.taken() + 1;
       result.outcome = StatementOutcome::type_mismatch;
       return false;
     }
@@ -427,7 +456,7 @@ StatementResult write_statement(const RecordLayout::Parsed& layout, std::span<co
       // An output statement ends at the layout's closing parenthesis: items
       // left over are a fault of the calling code, and the record they would
       // have continued is not written.
-      result.item_element = items.taken + 1;
+      result.item_element = items.taken() + 1;
       result.outcome = StatementOutcome::no_data_descriptor;
       return result;
     }

@@ -1,5 +1,6 @@
 #include "textio/free_form.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -100,6 +101,95 @@ TEST_F(FreeForm, RealValuesRoundOnceFromTheDecimalText) {
   read_free_form(unit, {item(v)});
   EXPECT_EQ(v, 0.0f);
   EXPECT_TRUE(std::signbit(v));
+}
+
+// Short numbers convert in one exact float operation, long ones from their
+// whole decimal text: values on both sides of every limit of the short form,
+// and at the limits of the float range, each against the compiler's own rounding.
+TEST_F(FreeForm, RealValuesAtTheLimitsOfEachConversion) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct {
+    const char* text;
+    float expected;
+  } cases[] = {
+      {"16777215", 16777215.0f},        {"16777216", 16777216.0f},       {"16777219", 16777220.0f},
+      {"1677721.5", 1677721.5f},        {"16777.219e3", 16777220.0f},    {"0.0000000003", 0.0000000003f},
+      {"3e-10", 3e-10f},                {"3e-11", 3e-11f},               {"7e10", 7e10f},
+      {"7e11", 7e11f},                  {"7.e+0010", 7e10f},             {"7.e+00010", 7e10f},
+      {"1234567890123456789", 1234567890123456789.0f},                   {"12345678901234567890", 12345678901234567890.0f},
+      {"0.1234567890123456789", 0.1234567890123456789f},                 {"0000000000000000000001.5", 1.5f},
+      {"-0.0", -0.0f},                  {"-0e9999", -0.0f},              {"-0.e99999", -0.0f},
+      {"0.000e-77777", 0.0f},           {"3.4028235e38", 3.4028235e38f}, {"3.40282356e38", 3.4028235e38f},
+      {"3.40282357e38", inf},           {"-3.5e38", -inf},               {"1.17549435e-38", 1.17549435e-38f},
+      {"1.4e-45", 1.4e-45f},            {"7.1e-46", 1.4e-45f},           {"7e-46", 0.0f},
+      {"-2.5d3", -2500.0f},             {"2.5q-3", 0.0025f},             {"25-4", 0.0025f},
+      {"+.5", 0.5f},                    {"5.", 5.0f},                    {"5+1", 50.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    input(c.text);
+    REAL v = 9.0f;
+    read_free_form(unit, {item(v)});
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(c.expected)) << v;
+  }
+}
+
+// A repeated value is taken apart once and stored as each kind of item
+// needs it, across items; a failing copy fails at the first item it meets.
+TEST_F(FreeForm, RepeatedValuesFillItemsOfEveryKind) {
+  input("3*-2.75 2*7 4*1.5 2*T 2*.f. 2*3 3*/\n");
+  REAL r[2] = {};
+  INTEGER after_reals = 0;
+  INTEGER i[2] = {};
+  REAL x = 0.0f;
+  INTEGER cut[3] = {};
+  LOGICAL l[6];
+  ASSERT_TRUE(read_free_form(unit, {items(r, 2), item(after_reals), items(i, 2), item(x), items(cut, 3), items(l, 6)}));
+  EXPECT_EQ(r[0], -2.75f);
+  EXPECT_EQ(r[1], -2.75f);
+  EXPECT_EQ(after_reals, -2);  // a REAL text cut toward zero
+  EXPECT_EQ(i[0], 7);
+  EXPECT_EQ(i[1], 7);
+  EXPECT_EQ(x, 1.5f);
+  for (INTEGER v : cut) EXPECT_EQ(v, 1);
+  const std::int32_t bits[6] = {-1, -1, 0, 0, 3, 3};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(l[k].bits, bits[k]) << k;
+
+  struct {
+    const char* text;
+    int number;
+  } failing[] = {{"2*1.5 2*T", 64}, {"2*3*4", 59}, {"2*1.5x", 59}, {"00*1", 59}, {"2*5 2147483648", 64}};
+  for (const auto& c : failing) {
+    SCOPED_TRACE(c.text);
+    input(c.text);
+    INTEGER values[4];
+    EXPECT_EXIT(read_free_form(unit, {items(values, 4)}), ExitedWithCode(c.number), "");
+  }
+}
+
+// Where a value ends: blanks, tabs, commas, slashes and the record end, right
+// after any kind of value.
+TEST_F(FreeForm, SeparatorsCloseEveryKindOfValue) {
+  struct {
+    const char* text;
+    std::vector<float> expected;  // the items start at 9.0
+  } cases[] = {
+      {"1.5/", {1.5f, 9.0f}},      {"2*/", {9.0f, 9.0f, 9.0f}}, {"2*1e1/7", {10.0f, 10.0f, 9.0f}},
+      {"-3\t,4", {-3.0f, 4.0f}},  {"5e-1,,6", {0.5f, 9.0f, 6.0f}}, {"2*,,1", {9.0f, 9.0f, 9.0f, 1.0f}},
+      {"7\n\t8", {7.0f, 8.0f}},  {"1.25e+2", {125.0f}},     {",2*3", {9.0f, 3.0f, 3.0f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    input(c.text);
+    std::vector<float> values(c.expected.size(), 9.0f);
+    EXPECT_TRUE(read_free_form(unit, {items(values.data(), std::int64_t(values.size()))}));
+    EXPECT_EQ(values, c.expected);
+  }
+  input("T/ 5\n");
+  LOGICAL flags[2] = {LOGICAL::from_bits(5), LOGICAL::from_bits(5)};
+  ASSERT_TRUE(read_free_form(unit, {items(flags, 2)}));
+  EXPECT_EQ(flags[0].bits, -1);
+  EXPECT_EQ(flags[1].bits, 5);
 }
 
 TEST_F(FreeForm, IntegerValuesTruncateTowardZero) {

@@ -179,6 +179,72 @@ TEST(LayoutRead, ShortAndEmptyLinesReadAsBlanks) {
   for (int i = 9; i < 18; ++i) EXPECT_EQ(v[i], 0.0f) << i;  // the empty line
 }
 
+// The records of a statement as prefixes of one line that goes on past them:
+// a field that reads beyond its record's end meets the rest of the line.
+struct PrefixSource {
+  std::string line;
+  std::size_t cut;
+  bool given = false;
+
+  static bool take(void* context, std::string_view& record) {
+    auto* self = static_cast<PrefixSource*>(context);
+    if (self->given) return false;
+    self->given = true;
+    record = std::string_view(self->line).substr(0, self->cut);
+    return true;
+  }
+};
+
+// A record that ends inside its last field, at every column of it: the field
+// holds the characters the record has, blanks after them.
+TEST(LayoutRead, RecordCutInsideItsLastFieldReadsOnlyWhatItHas) {
+  struct Cut {
+    std::size_t length;
+    float real;
+    INTEGER integer;
+    const char* text;
+  };
+  // label, then 1.25 / 12 / "abcdefgh", then -6.75 / -345 / "ijklmnop", then more on the line
+  const std::string real_line = label + "    1.25   -6.75" + "98765";
+  const std::string integer_line = label + "      12   -3451" + "98765";
+  const std::string text_line = label + "abcdefghijklmnop" + "98765";
+  const Cut cuts[] = {
+      {16, 0.0f, 0, "        "},      {19, 0.0f, 0, "ijk     "},      {20, -0.0f, 0, "ijkl    "},
+      {21, -6.0f, -3, "ijklm   "},    {22, -6.0f, -34, "ijklmn  "},   {23, -6.7f, -345, "ijklmno "},
+      {24, -6.75f, -3451, "ijklmnop"},
+  };
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(c.length);
+    REAL reals[2] = {-1.0f, -1.0f};
+    PrefixSource real_source{real_line, c.length};
+    const InItem real_list[] = {items(reals, 2)};
+    ASSERT_EQ(read_statement(RecordLayout("(8X,2F8.0)").parsed(), real_list, RecordSource{PrefixSource::take, &real_source})
+                  .outcome,
+              StatementOutcome::complete);
+    EXPECT_EQ(reals[0], 1.25f);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(reals[1]), std::bit_cast<std::uint32_t>(c.real)) << reals[1];
+
+    INTEGER integers[2] = {-1, -1};
+    PrefixSource integer_source{integer_line, c.length};
+    const InItem integer_list[] = {items(integers, 2)};
+    ASSERT_EQ(read_statement(RecordLayout("(8X,2I8)").parsed(), integer_list,
+                             RecordSource{PrefixSource::take, &integer_source})
+                  .outcome,
+              StatementOutcome::complete);
+    EXPECT_EQ(integers[0], 12);
+    EXPECT_EQ(integers[1], c.integer);
+
+    TEXT<8> texts[2];
+    PrefixSource text_source{text_line, c.length};
+    const InItem text_list[] = {items(texts, 2)};
+    ASSERT_EQ(read_statement(RecordLayout("(8X,2A8)").parsed(), text_list, RecordSource{PrefixSource::take, &text_source})
+                  .outcome,
+              StatementOutcome::complete);
+    EXPECT_EQ(texts[0].view(), "abcdefgh");
+    EXPECT_EQ(texts[1].view(), c.text);
+  }
+}
+
 TEST(LayoutRead, CommaEndsNumericFieldsButIsDataInText) {
   {
     const RecordLayout layout("(3I8)");
@@ -414,6 +480,35 @@ TEST(FieldConversion, Reals) {
     const float expected = c.ok ? c.value : -99.0f;
     EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(expected))
         << '"' << c.field << "\" gave " << v;
+  }
+}
+
+// Blanks before a number are passed over in chunks of eight while they last:
+// every count of them, across and between chunk ends, reads like any other.
+TEST(FieldConversion, AnyRunOfLeadingBlanksBeforeTheValue) {
+  struct Tail {
+    const char* text;
+    bool real_ok;
+    float real;
+    bool integer_ok;
+    INTEGER integer;
+  };
+  const Tail tails[] = {
+      {"-12.5", true, -12.5f, false, 0},  {"37", true, 37.0f, true, 37},    {"3 1", true, 31.0f, true, 31},
+      {"\t4.25", true, 4.25f, false, 0}, {"+6E-1", true, 0.6f, false, 0}, {"", true, 0.0f, true, 0},
+      {"-", true, -0.0f, true, 0},        {"9x", false, 0, false, 0},       {"- 8", true, -8.0f, true, -8},
+  };
+  for (const Tail& t : tails) {
+    for (int blanks = 0; blanks <= 25; ++blanks) {
+      const std::string field = std::string(std::size_t(blanks), ' ') + t.text;
+      SCOPED_TRACE('"' + field + '"');
+      float r = -99.0f;
+      EXPECT_EQ(field_to_real(field, 0, r), t.real_ok);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(r), std::bit_cast<std::uint32_t>(t.real_ok ? t.real : -99.0f));
+      INTEGER i = -99;
+      EXPECT_EQ(field_to_integer(field, i), t.integer_ok);
+      EXPECT_EQ(i, t.integer_ok ? t.integer : -99);
+    }
   }
 }
 
