@@ -32,6 +32,14 @@
 
 namespace {
 
+// Storage one run may take (FUZZ_RUN_MEMORY_MB). The fuzz cases need well under
+// a megabyte; 16 MB lets an input raise their dimensions a hundredfold and
+// still run to its end, while one whose arrays would take more ends in failure
+// 41 at once instead of filling tens of megabytes: such inputs are what a
+// corpus gathers from the dimension cards, and a run of them cost ten ordinary
+// ones.
+constexpr long default_run_memory_mb = 16;
+
 // Standard output and error of a run go to one memory file, read back when the
 // run has ended; between runs they are what they were.
 int run_output = -1;
@@ -212,7 +220,8 @@ void start_in_process_runs() {
 }
 
 ChildOutcome run_in_process(const std::string& folder, const std::function<void()>& body) {
-  static const std::size_t budget = std::size_t(limit_from_environment("FUZZ_RUN_MEMORY_MB", 64)) << 20;
+  static const std::size_t budget =
+      std::size_t(limit_from_environment("FUZZ_RUN_MEMORY_MB", default_run_memory_mb)) << 20;
   start_in_process_runs();
   enter_folder(folder);
 
@@ -397,7 +406,7 @@ void prepare_fuzzing(int* argc, char*** argv) {
     if (FILE* stream = harness_error >= 0 ? ::fdopen(harness_error, "w") : nullptr) send_findings_to(stream);
     // One run takes at most its budget; the process as a whole may hold that
     // and the fuzzer's own storage: beyond it, storage was left behind.
-    const long run_mb = limit_from_environment("FUZZ_RUN_MEMORY_MB", 64);
+    const long run_mb = limit_from_environment("FUZZ_RUN_MEMORY_MB", default_run_memory_mb);
     const long process_mb = limit_from_environment("FUZZ_PROCESS_MEMORY_MB", run_mb + 2048);
     rss_limit = "-rss_limit_mb=" + std::to_string(process_mb);
     malloc_limit = "-malloc_limit_mb=" + std::to_string(run_mb + 1);
