@@ -403,7 +403,10 @@ void prepare_fuzzing(int* argc, char*** argv) {
     static char own_error_output[] = "-close_fd_mask=2";
     arguments.push_back(own_error_output);
     harness_error = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-    if (FILE* stream = harness_error >= 0 ? ::fdopen(harness_error, "w") : nullptr) send_findings_to(stream);
+    if (FILE* stream = harness_error >= 0 ? ::fdopen(harness_error, "w") : nullptr) {
+      send_findings_to(stream);
+      send_state_faults_to(stream);
+    }
     // One run takes at most its budget; the process as a whole may hold that
     // and the fuzzer's own storage: beyond it, storage was left behind.
     const long run_mb = limit_from_environment("FUZZ_RUN_MEMORY_MB", default_run_memory_mb);

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "tests/support/program_start_state.h"
 #include "init/init_scalars.h"
 #include "observed/observed_data.h"
+#include "postproc/plot_tables.h"
 #include "state/model_state.h"
 #include "tests/support/fresh_model_state.h"
 #include "tests/support/observed_writer.h"
@@ -457,5 +460,47 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "the storage of the array constituent_concentration was freed or replaced after the checkpoint"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// Storage that a global of this test holds: outside every namespace, so that
+// the start state keeps it as it keeps the program's own globals.
+std::unique_ptr<char[]> held_by_a_test_global;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool live_storage_is_known = true;
+#else
+constexpr bool live_storage_is_known = false;
+#endif
+
+// A restore that would drop the only pointer to some storage stops with the
+// name of the global that held it.
+TEST(StorageOfGlobals, AGlobalWhoseStorageARestoreWouldLoseIsNamed) {
+  if (!live_storage_is_known) GTEST_SKIP() << "only the address sanitizer tells live storage";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  keep_program_start_state();
+  EXPECT_DEATH(
+      {
+        held_by_a_test_global.reset(new char[64]);
+        restore_program_start_state();
+      },
+      "the global \"held_by_a_test_global\" owns storage that restoring it would lose");
+}
+
+// A text whose bytes only spell the address of storage that something else
+// holds (a fuzzed input can be made of the pointers the fuzzer saw compared)
+// is copied back like any other text.
+TEST(StorageOfGlobals, TextThatSpellsTheAddressOfLiveStorageIsCopiedBack) {
+  if (!live_storage_is_known) GTEST_SKIP() << "only the address sanitizer tells live storage";
+  keep_program_start_state();
+  const TEXT<9> before = month_name;
+  const std::unique_ptr<char[]> block(new char[64]);
+  char* const address = block.get();
+  std::memcpy(static_cast<void*>(&month_name), &address, sizeof address);
+  restore_program_start_state();
+  EXPECT_EQ(std::memcmp(&month_name, &before, sizeof before), 0);
+}
 
 }  // namespace

@@ -32,6 +32,7 @@ extern "C" {
 // Present only under AddressSanitizer.
 __attribute__((weak)) void* __asan_region_is_poisoned(void* begin, std::size_t size);
 __attribute__((weak)) int __sanitizer_get_ownership(const volatile void* p);
+__attribute__((weak)) int __lsan_do_recoverable_leak_check();
 }
 
 namespace {
@@ -54,8 +55,14 @@ std::vector<KeptGlobal> kept;
   X(series_temperature) X(series_ldom)
 std::vector<unsigned char> start_bytes;
 
+// Standard error unless the caller names another stream: the fuzz harness
+// points standard error at a run's own output.
+FILE* fault_stream = nullptr;
+
 [[noreturn]] void give_up(const char* what) {
-  std::fprintf(stderr, "program start state: %s\n", what);
+  FILE* stream = fault_stream != nullptr ? fault_stream : stderr;
+  std::fprintf(stream, "program start state: %s\n", what);
+  std::fflush(stream);
   std::abort();
 }
 
@@ -212,34 +219,43 @@ void release_run_storage() {
 }
 
 // A global about to be copied back while a changed word of it still points at
-// live storage would lose that storage: a global that owns storage and is not
-// released above.
-void check_no_storage_is_lost(const KeptGlobal& g, const unsigned char* start) {
-  if (__sanitizer_get_ownership == nullptr) return;
+// the start of live storage may own that storage: a global that owns storage
+// and is not released above. Such a word may also be data that only spells an
+// address (a text read from an input the fuzzer built out of the pointers it
+// saw compared), so the storage counts as lost only when, with every global
+// copied back, nothing reaches it any more: the leak checker's own question.
+bool points_at_live_storage(const KeptGlobal& g, const unsigned char* start) {
+  if (__sanitizer_get_ownership == nullptr) return false;
   for (std::size_t offset = 0; offset + sizeof(void*) <= g.size; offset += sizeof(void*)) {
     void* now;
     void* then;
     std::memcpy(&now, g.at + offset, sizeof now);
     std::memcpy(&then, start + offset, sizeof then);
-    if (now != then && now != nullptr && __sanitizer_get_ownership(now)) {
-      std::fprintf(stderr,
-                   "program start state: the global \"%s\" owns storage that restoring it would lose; "
-                   "release it in release_run_storage and restore_checkpoint\n",
-                   g.name.c_str());
-      std::abort();
-    }
+    if (now != then && now != nullptr && __sanitizer_get_ownership(now)) return true;
   }
+  return false;
+}
+
+// Called once the words are gone from every global (and from this frame's
+// callers' locals): without a leak checker any such word counts as lost.
+__attribute__((noinline)) bool storage_is_unreachable() {
+  return __lsan_do_recoverable_leak_check == nullptr || __lsan_do_recoverable_leak_check() != 0;
 }
 
 // Copies every kept global that is not restored by value back to `bytes`.
 void copy_back_globals(const std::vector<unsigned char>& bytes) {
+  const KeptGlobal* owner = nullptr;
   for (const KeptGlobal& g : kept) {
     if (g.by_value) continue;
     const unsigned char* then = bytes.data() + g.start;
     if (same_bytes(g.at, then, g.size)) continue;
-    check_no_storage_is_lost(g, then);
+    if (owner == nullptr && points_at_live_storage(g, then)) owner = &g;
     std::memcpy(g.at, then, g.size);
   }
+  if (owner != nullptr && storage_is_unreachable())
+    give_up("the global \"" + owner->name +
+            "\" owns storage that restoring it would lose; release it in release_run_storage and "
+            "restore_checkpoint");
 }
 
 // --- the checkpoint ---
@@ -506,6 +522,8 @@ void restore_checkpoint() {
 }
 
 int kept_global_count() { return int(kept.size()); }
+
+void send_state_faults_to(FILE* stream) { fault_stream = stream; }
 
 namespace {
 

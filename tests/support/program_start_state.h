@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,10 @@ bool checkpoint_kept();
 // must hold the files it held at the checkpoint. Ends the process with a
 // message when a run freed storage that slice views of the checkpoint lie in.
 void restore_checkpoint();
+
+// Where the report of a state that cannot be restored goes before the process
+// ends (standard error when none is named).
+void send_state_faults_to(FILE* stream);
 
 // How many globals are kept (to show that the symbol table was read).
 int kept_global_count();
