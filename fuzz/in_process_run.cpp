@@ -32,13 +32,13 @@
 
 namespace {
 
-// Storage one run may take (FUZZ_RUN_MEMORY_MB). The fuzz cases need well under
-// a megabyte; 16 MB lets an input raise their dimensions a hundredfold and
+// Storage one run may take (FUZZ_RUN_MEMORY_MB). The fuzz cases need about a
+// fifth of a megabyte; 4 MB lets an input raise their dimensions twentyfold and
 // still run to its end, while one whose arrays would take more ends in failure
-// 41 at once instead of filling tens of megabytes: such inputs are what a
-// corpus gathers from the dimension cards, and a run of them cost ten ordinary
-// ones.
-constexpr long default_run_memory_mb = 16;
+// 41 at once instead of clearing megabytes of storage: such inputs are what a
+// corpus gathers from the dimension cards, and they made a control-file run
+// cost up to ten ordinary ones.
+constexpr long default_run_memory_mb = 4;
 
 // Standard output and error of a run go to one memory file, read back when the
 // run has ended; between runs they are what they were.

@@ -16,7 +16,7 @@
 # are kept, default build/fuzz/findings); FUZZ_CHILD_SECONDS (time limit of one
 # run: a run past it is a finding; default 20 s); FUZZ_RUN_MEMORY_MB (storage
 # one in-process run may take, beyond it allocations fail and the run ends with
-# failure 41; default 16); FUZZ_PROCESS_MEMORY_MB (resident limit of a whole
+# failure 41; default 4); FUZZ_PROCESS_MEMORY_MB (resident limit of a whole
 # fuzzing process, past it runs left storage behind; default 2048 more than a
 # run's); FUZZ_FORKED=1 runs every input in a forked child instead
 # (FUZZ_CHILD_MEMORY_MB: a child past it is set aside; default 1024).
