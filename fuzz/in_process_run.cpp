@@ -17,6 +17,7 @@
 #include <ctime>
 #include <deque>
 #include <map>
+#include <memory>
 #include <exception>
 #include <string>
 #include <vector>
@@ -41,14 +42,16 @@ namespace {
 constexpr long default_run_memory_mb = 4;
 
 // Standard output and error of a run go to one memory file, read back when the
-// run has ended; between runs they are what they were.
+// run has ended; between runs they are what they were. The file is not emptied
+// between runs: a run's output is what lies before the position its writes
+// have reached, and what lies beyond is an earlier run's.
 int run_output = -1;
 int kept_stdout = -1;
 int kept_stderr = -1;
 
 std::string run_output_text() {
   std::string text;
-  const off_t size = ::lseek(run_output, 0, SEEK_END);
+  const off_t size = ::lseek(run_output, 0, SEEK_CUR);
   if (size <= 0) return text;
   text.resize(std::size_t(size));
   if (::pread(run_output, text.data(), text.size(), 0) != ssize_t(size)) text.clear();
@@ -66,7 +69,7 @@ void capture_run_output() {
     }
   }
   std::fflush(nullptr);
-  if (::ftruncate(run_output, 0) != 0 || ::lseek(run_output, 0, SEEK_SET) != 0 || ::dup2(run_output, 1) < 0 || ::dup2(run_output, 2) < 0) {
+  if (::lseek(run_output, 0, SEEK_SET) != 0 || ::dup2(run_output, 1) < 0 || ::dup2(run_output, 2) < 0) {
     std::perror("run output");
     std::abort();
   }
@@ -119,6 +122,9 @@ struct KeptFile {
 struct KeptFolder {
   std::string path;
   std::vector<KeptFile> files;
+  // Open from the folder's first restore on: each restore reads it again from
+  // its start and names its files relative to it.
+  std::shared_ptr<DIR> listing;
 };
 
 std::deque<KeptFolder> kept_folders;  // references to its entries stay valid
@@ -130,7 +136,7 @@ bool same_file_state(const struct stat& a, const struct stat& b) {
 }
 
 KeptFolder folder_as_it_is(const std::string& path) {
-  KeptFolder folder{path, {}};
+  KeptFolder folder{path, {}, nullptr};
   if (DIR* d = ::opendir(path.c_str())) {
     while (const dirent* e = ::readdir(d)) {
       const std::string name = e->d_name;
@@ -151,24 +157,35 @@ KeptFolder& kept_folder(const std::string& path) {
   return kept_folders.back();
 }
 
+bool is_kept_file(const KeptFolder& folder, const char* name) {
+  for (const KeptFile& f : folder.files)
+    if (f.name == name) return true;
+  return false;
+}
+
 void restore_folder(KeptFolder& folder, const std::string& input_file) {
-  if (DIR* d = ::opendir(folder.path.c_str())) {
-    std::vector<std::string> made;
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      bool known = false;
-      for (const KeptFile& f : folder.files) known = known || f.name == name;
-      if (!known) made.push_back(name);
+  if (folder.listing == nullptr) {
+    DIR* d = ::opendir(folder.path.c_str());
+    if (d == nullptr) {
+      std::perror(folder.path.c_str());
+      std::abort();
     }
-    ::closedir(d);
-    for (const std::string& name : made) ::unlink((folder.path + "/" + name).c_str());
+    folder.listing.reset(d, ::closedir);
   }
+  DIR* const d = folder.listing.get();
+  const int at = ::dirfd(d);
+  ::rewinddir(d);
+  std::vector<std::string> made;
+  while (const dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (!is_kept_file(folder, e->d_name)) made.emplace_back(e->d_name);
+  }
+  for (const std::string& name : made) ::unlinkat(at, name.c_str(), 0);
   for (KeptFile& f : folder.files) {
     if (f.name == input_file) continue;
-    const std::string path = folder.path + "/" + f.name;
     struct stat now{};
-    if (::lstat(path.c_str(), &now) == 0 && same_file_state(now, f.seen)) continue;
+    if (::fstatat(at, f.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && same_file_state(now, f.seen)) continue;
+    const std::string path = folder.path + "/" + f.name;
     ::unlink(path.c_str());
     write_input_file(path, f.text);
     ::chmod(path.c_str(), f.seen.st_mode & 07777);

@@ -125,12 +125,16 @@ const std::string& scratch_folder() {
   return folder;
 }
 
+// Written over the file as it stands and cut to its size afterwards: emptying
+// it first would give back its memory pages only for the write to take them
+// again, once per input.
 void write_input_file(const std::string& path, const unsigned char* data, std::size_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     std::perror(path.c_str());
     std::abort();
   }
+  const off_t length = off_t(size);
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n <= 0) {
@@ -139,6 +143,10 @@ void write_input_file(const std::string& path, const unsigned char* data, std::s
     }
     data += n;
     size -= std::size_t(n);
+  }
+  if (::ftruncate(fd, length) != 0) {
+    std::perror(path.c_str());
+    std::abort();
   }
   ::close(fd);
 }
