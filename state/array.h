@@ -119,6 +119,9 @@ class Array : public ArrayBase {
   // Forgets the storage or the view, if any; no failure either way. Lets a test
   // build the model state afresh.
   void release() {
+    // One that does not exist holds nothing (create and the views set every
+    // field together); the model state has about a thousand arrays to release.
+    if (!exists_) return;
     owned_.reset();
     data_ = nullptr;
     exists_ = false;

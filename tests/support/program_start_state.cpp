@@ -194,6 +194,14 @@ __attribute__((no_sanitize("address", "undefined"))) bool same_bytes(const unsig
     }
     if (differ != 0) return false;
   }
+  // Most globals are a model array's descriptor, a block and a few words.
+  for (; i + word <= size; i += word) {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a + i, word);
+    std::memcpy(&y, b + i, word);
+    if (x != y) return false;
+  }
   for (; i < size; ++i)
     if (a[i] != b[i]) return false;
   return true;
