@@ -194,7 +194,8 @@ __attribute__((no_sanitize("address", "undefined"))) bool same_bytes(const unsig
     }
     if (differ != 0) return false;
   }
-  // Most globals are a model array's descriptor, a block and a few words.
+  // Then word by word: most globals are model array descriptors, one block
+  // and three words each.
   for (; i + word <= size; i += word) {
     std::uint64_t x;
     std::uint64_t y;
