@@ -28,6 +28,14 @@ class FreeForm : public testing::Test {
     connect_unit(unit, "restart.dat", "OLD");
   }
 
+  // The one REAL value a file holding `text` gives (9.0 when none is stored).
+  REAL only_real(const std::string& text) {
+    input(text);
+    REAL v = 9.0f;
+    read_free_form(unit, {item(v)});
+    return v;
+  }
+
   std::string next_record() {
     std::string_view r;
     return read_record(unit, r) ? std::string(r) : std::string("<end of file>");
@@ -91,14 +99,9 @@ TEST_F(FreeForm, RealValuesRoundOnceFromTheDecimalText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    input(c.text);
-    REAL v = 9.0f;
-    read_free_form(unit, {item(v)});
-    EXPECT_EQ(v, c.expected);
+    EXPECT_EQ(only_real(c.text), c.expected);
   }
-  input("-1e-50");
-  REAL v = 9.0f;
-  read_free_form(unit, {item(v)});
+  const REAL v = only_real("-1e-50");
   EXPECT_EQ(v, 0.0f);
   EXPECT_TRUE(std::signbit(v));
 }
@@ -127,9 +130,7 @@ TEST_F(FreeForm, RealValuesAtTheLimitsOfEachConversion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    input(c.text);
-    REAL v = 9.0f;
-    read_free_form(unit, {item(v)});
+    const REAL v = only_real(c.text);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(v), std::bit_cast<std::uint32_t>(c.expected)) << v;
   }
 }
