@@ -34,10 +34,18 @@ bool holds(INTEGER p, INTEGER segment) {
 }
 
 // The lowest-numbered branch that holds the head segment of branch b; a head
-// that lies in no branch ends the run.
+// that lies in no branch ends the run. So does a head outside the grid: it can
+// lie in a branch that no waterbody holds, whose segments the grid check leaves
+// alone, and the steps after read the head segment's cells.
 INTEGER head_branch(INTEGER b, INTEGER segment, const char* end) {
-  for (INTEGER p = 1; p <= branch_count; ++p)
-    if (holds(p, segment)) return p;
+  for (INTEGER p = 1; p <= branch_count; ++p) {
+    if (!holds(p, segment)) continue;
+    if (segment < 1 || segment > segment_count)
+      report_control_value_out_of_range("card C12: " + std::string(end) + " head segment " +
+                                        std::to_string(segment) + " of branch " + std::to_string(b) +
+                                        " lies outside segments 1 to " + std::to_string(segment_count));
+    return p;
+  }
   report_control_value_out_of_range("card C12: " + std::string(end) + " head segment " +
                                     std::to_string(segment) + " of branch " + std::to_string(b) +
                                     " lies in no branch");

@@ -385,6 +385,30 @@ TEST(BranchGeometryDeathTest, HeadSegmentInNoBranchEndsTheRun) {
               "value out of range, unit 10, file .*vn_con\\.npt(.|\n)*downstream head segment 5 of branch 2");
 }
 
+// A branch that no waterbody holds escapes the grid check; a head segment in it
+// may lie outside the grid, at either end of a branch.
+TEST(BranchGeometryDeathTest, HeadSegmentOutsideTheGridEndsTheRun) {
+  struct Case {
+    INTEGER uh, dh;                // of branch 2
+    INTEGER stray_up, stray_down;  // branch 3, in no waterbody
+    const char* detail;
+  };
+  const Case cases[] = {
+      {0, 15, 11, 17, "downstream head segment 15 of branch 2 lies outside segments 1 to 12"},
+      {14, 0, 13, 20, "upstream head segment 14 of branch 2 lies outside segments 1 to 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.detail);
+    make_geometry_grid(1, 3, 12, 3);
+    set_branch(1, 2, 4);
+    set_branch(2, 7, 9, c.uh, c.dh);
+    set_branch(3, c.stray_up, c.stray_down);
+    set_waterbody(1, 1, 2);
+    EXPECT_EXIT(compute_branch_geometry(), testing::ExitedWithCode(70),
+                std::string("value out of range, unit 10, file .*vn_con\\.npt(.|\n)*") + c.detail);
+  }
+}
+
 TEST(FinalGeometry, TotalsDistancesHeightsAndRaisedHeads) {
   make_geometry_grid(2, 4, 19, 5);
   set_branch(1, 2, 4, 0, 7);    // into branch 2 upstream of its first active segment
