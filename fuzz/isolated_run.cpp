@@ -37,10 +37,13 @@ extern "C" {
 // each was allocated and freed was a tenth of the run. Detection is the same;
 // a report then names the faulting access but not where its block was
 // allocated or freed (replay a finding with
-// ASAN_OPTIONS=malloc_context_size=30 for both).
+// ASAN_OPTIONS=malloc_context_size=30 for both). malloc_usable_size answers 0
+// for a block that is not live instead of reporting it: the free of the
+// storage reuse (reused_blocks.h) asks it, and hands such a block to the
+// sanitizer's free, which reports it.
 const char* __asan_default_options() {
   return "allocator_may_return_null=1:detect_leaks=1:alloc_dealloc_mismatch=0:max_allocation_size_mb=4096:"
-         "quarantine_size_mb=16:malloc_context_size=0";
+         "quarantine_size_mb=16:malloc_context_size=0:check_malloc_usable_size=0";
 }
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 }

@@ -68,6 +68,8 @@ cmake -S . -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWi
   -DPOSTPROCESSOR_FUZZ=ON -DPOSTPROCESSOR_CHECK_INDEX=ON -DPOSTPROCESSOR_TESTS=OFF >/dev/null
 cmake --build "$build_dir" -j"$cores" --target fuzz_all
 build_dir="$(cd "$build_dir" && pwd)"
+echo "== fuzz: check the harness's reuse of released storage"
+"$build_dir/fuzz/check_reused_blocks"
 
 # Cases, inputs and what the runs write live in memory when the machine has a RAM folder.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then work="$(mktemp -d -p /dev/shm)"; else work="$(mktemp -d)"; fi

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include "fuzz/reused_blocks.h"
 
 extern "C" {
 void* __real_malloc(std::size_t size);
@@ -24,7 +27,7 @@ constexpr std::size_t smallest_checked = std::size_t(64) << 10;
 
 bool over_budget(std::size_t size) {
   if (!budget_on || size < smallest_checked || __sanitizer_get_current_allocated_bytes == nullptr) return false;
-  const std::size_t now = __sanitizer_get_current_allocated_bytes();
+  const std::size_t now = __sanitizer_get_current_allocated_bytes() - reused_block_bytes();
   return size > allowed_total || now > allowed_total - size;
 }
 
@@ -49,8 +52,10 @@ void* allocate_or_handle(std::size_t size, std::size_t alignment) {
 }  // namespace
 
 void start_run_memory_budget(std::size_t bytes) {
-  const std::size_t now =
-      __sanitizer_get_current_allocated_bytes != nullptr ? __sanitizer_get_current_allocated_bytes() : 0;
+  start_reuse_run();
+  const std::size_t now = __sanitizer_get_current_allocated_bytes != nullptr
+                              ? __sanitizer_get_current_allocated_bytes() - reused_block_bytes()
+                              : 0;
   allowed_total = now + bytes;
   budget_on = true;
 }
@@ -58,11 +63,18 @@ void start_run_memory_budget(std::size_t bytes) {
 void stop_run_memory_budget() { budget_on = false; }
 
 extern "C" {
-void* __wrap_malloc(std::size_t size) { return over_budget(size) ? nullptr : __real_malloc(size); }
+// A reused block is left as the sanitizer's malloc leaves a new one: its first
+// 4096 bytes 0xbe (its malloc_fill_byte and max_malloc_fill_size).
+void* __wrap_malloc(std::size_t size) {
+  if (void* p = take_reused_block(size)) return std::memset(p, 0xbe, size < 4096 ? size : 4096);
+  return over_budget(size) ? nullptr : __real_malloc(size);
+}
 void* __wrap_calloc(std::size_t count, std::size_t size) {
   if (count != 0 && size > SIZE_MAX / count) return __real_calloc(count, size);  // fails as it must
+  if (void* p = take_reused_block(count * size)) return std::memset(p, 0, count * size);
   return over_budget(count * size) ? nullptr : __real_calloc(count, size);
 }
+void __wrap_free(void* p) { release_block(p); }
 void* __wrap_realloc(void* p, std::size_t size) { return over_budget(size) ? nullptr : __real_realloc(p, size); }
 }
 

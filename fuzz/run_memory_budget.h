@@ -7,7 +7,8 @@
 // for gigabytes is an ordinary failure, while the fuzzer's limits on the whole
 // process (-rss_limit_mb, -malloc_limit_mb and the leak check) still catch
 // storage that the runs leave behind. The fuzz programs are linked with
-// --wrap=malloc,--wrap=calloc,--wrap=realloc for it.
+// --wrap=malloc,--wrap=calloc,--wrap=realloc for it (and --wrap=free for the
+// reuse of released blocks, reused_blocks.h, whose runs the budget starts).
 #include <cstddef>
 
 // From now on, at most `bytes` more than what is allocated now.

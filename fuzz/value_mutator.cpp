@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "fuzz/reused_blocks.h"
+
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t max_size);
 
 namespace {
@@ -100,5 +102,7 @@ std::size_t mutate_values(std::uint8_t* data, std::size_t size, std::size_t max_
 // Every fuzz target of this folder mutates through it.
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t max_size,
                                                unsigned seed) {
+  // Between two runs: the one moment the storage table may grow.
+  add_missed_blocks();
   return mutate_values(data, size, max_size, seed);
 }
