@@ -40,12 +40,13 @@ void count_free(const volatile void*) { ++real_frees; }
 
 constexpr std::size_t budget = std::size_t(3) << 20;
 
+// The blocks of a run, in storage allocated before it.
+using RunBlocks = std::vector<void*>;
+
 // One run as the harness makes it: the budget on, the program's storage
 // created and used, the budget off and the storage released; true when the run
 // took from the sanitizer's allocator as many blocks as it gave back (else
 // libFuzzer runs the input again for a leak check).
-// The blocks of a run, in storage allocated before it.
-using RunBlocks = std::vector<void*>;
 
 template <class Body>
 bool balanced_run(Body body) {
