@@ -22,8 +22,8 @@ bool budget_on = false;
 std::size_t allowed_total = 0;
 
 // Small allocations cannot reach gigabytes within one input; only large ones
-// pay for reading the allocator's totals.
-constexpr std::size_t smallest_checked = std::size_t(64) << 10;
+// pay for reading the allocator's totals. The reused blocks are the small ones.
+constexpr std::size_t smallest_checked = largest_reused_block + 1;
 
 bool over_budget(std::size_t size) {
   if (!budget_on || size < smallest_checked || __sanitizer_get_current_allocated_bytes == nullptr) return false;
