@@ -1,10 +1,13 @@
 #include "fuzz/case_files.h"
 
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -74,14 +77,19 @@ void write_full_case(const fs::path& folder) {
   test_support::write_contour_file((folder / c.waterbodies[0].contour_file).string(), contour_of_model_state());
 }
 
-const std::string& case_folder(FuzzCase kind) {
-  static const std::string folder = [kind] {
-    const std::string f = scratch_folder() + "/case";
-    write_fuzz_case(f, kind);
-    return f;
-  }();
-  return folder;
+// The threads of this process, from its task folder.
+int thread_count() {
+  int count = 0;
+  if (DIR* tasks = ::opendir("/proc/self/task")) {
+    while (const dirent* entry = ::readdir(tasks))
+      if (entry->d_name[0] != '.') ++count;
+    ::closedir(tasks);
+  }
+  return count;
 }
+
+// The case folder of this process, once prepare_case_fuzzing has written it.
+const std::string* prepared_case = nullptr;
 
 }  // namespace
 
@@ -134,6 +142,13 @@ void write_fuzz_case(const std::string& named_folder, FuzzCase kind) {
   // longer lead there.
   const std::string folder = fs::absolute(named_folder).string();
   fs::create_directories(folder);
+  // Only the forking thread goes on in the child: a lock another thread holds
+  // (the sanitizer's allocator's, say) would stay held there for ever.
+  if (thread_count() > 1) {
+    std::fprintf(stderr, "the fuzz case is written by a fork, which needs a process of one thread; this has %d\n",
+                 thread_count());
+    std::abort();
+  }
   std::fflush(nullptr);
   const pid_t writer = ::fork();
   if (writer == 0) {
@@ -149,16 +164,41 @@ void write_fuzz_case(const std::string& named_folder, FuzzCase kind) {
     std::fflush(nullptr);
     std::_Exit(0);
   }
+  const int fork_error = writer < 0 ? errno : 0;
   int status = -1;
-  if (writer < 0 || ::waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "the fuzz case could not be written into %s (wait status %d)\n", folder.c_str(), status);
-    std::abort();
+  pid_t waited = -1;
+  if (writer > 0) {
+    // A signal with a handler may interrupt the wait.
+    while ((waited = ::waitpid(writer, &status, 0)) < 0 && errno == EINTR) {
+    }
   }
+  if (waited == writer && WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  const int wait_error = errno;
+  std::fprintf(stderr, "the fuzz case could not be written into %s: ", folder.c_str());
+  if (writer < 0)
+    std::fprintf(stderr, "fork: %s\n", std::strerror(fork_error));
+  else if (waited != writer)
+    std::fprintf(stderr, "waitpid: %s\n", std::strerror(wait_error));
+  else if (WIFSIGNALED(status))
+    std::fprintf(stderr, "its writer was ended by signal %d\n", WTERMSIG(status));
+  else
+    std::fprintf(stderr, "its writer ended with exit status %d\n", WEXITSTATUS(status));
+  std::abort();
 }
 
-int fuzz_case_file(const char* file, FuzzCase kind, SetUpStep first_step, const std::uint8_t* data,
-                   std::size_t size) {
-  const std::string& folder = case_folder(kind);
+void prepare_case_fuzzing(int* argc, char*** argv, FuzzCase kind) {
+  prepare_fuzzing(argc, argv);
+  static const std::string folder = scratch_folder() + "/case";
+  write_fuzz_case(folder, kind);
+  prepared_case = &folder;
+}
+
+int fuzz_case_file(const char* file, SetUpStep first_step, const std::uint8_t* data, std::size_t size) {
+  if (prepared_case == nullptr) {
+    std::fprintf(stderr, "fuzz_case_file without prepare_case_fuzzing\n");
+    std::abort();
+  }
+  const std::string& folder = *prepared_case;
   start_case_runs_at(folder, file, first_step);
   write_input_file(folder + "/" + file, data, size);
   return run_case_input(folder, file) == ChildOutcome::set_aside ? -1 : 0;

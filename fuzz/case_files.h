@@ -30,9 +30,16 @@ CaseDescription fuzz_small_case(bool restart);
 // the grid and the constituent lists that the program's own set-up builds.
 void write_fuzz_case(const std::string& folder, FuzzCase kind);
 
-// `file` is the name of the replaced file in the case folder; every input runs
-// the program from set-up step `first_step` on (start_case_runs_at).
-int fuzz_case_file(const char* file, FuzzCase kind, SetUpStep first_step, const std::uint8_t* data,
-                   std::size_t size);
+// LLVMFuzzerInitialize of a target that fuzzes one file of a case: the
+// fuzzer's options (prepare_fuzzing), then the case written into a folder of
+// this process. The case is written by a forked child, so it is written here,
+// while the process has one thread: a fork while the fuzzer's memory-watch
+// thread holds an allocator lock leaves the child waiting on it for ever.
+void prepare_case_fuzzing(int* argc, char*** argv, FuzzCase kind);
+
+// `file` is the name of the replaced file in the case that
+// prepare_case_fuzzing wrote; every input runs the program from set-up step
+// `first_step` on (start_case_runs_at).
+int fuzz_case_file(const char* file, SetUpStep first_step, const std::uint8_t* data, std::size_t size);
 // The first step for a file that only the record loop after the set-up reads.
 inline constexpr SetUpStep after_set_up = nullptr;

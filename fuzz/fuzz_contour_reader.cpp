@@ -9,11 +9,11 @@
 #include "tests/support/case_writer.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  prepare_fuzzing(argc, argv);
+  prepare_case_fuzzing(argc, argv, FuzzCase::full);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string name = fuzz_full_case().waterbodies[0].contour_file;
-  return fuzz_case_file(name.c_str(), FuzzCase::full, after_set_up, data, size);
+  return fuzz_case_file(name.c_str(), after_set_up, data, size);
 }

@@ -7,10 +7,10 @@
 #include "fuzz/in_process_run.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  prepare_fuzzing(argc, argv);
+  prepare_case_fuzzing(argc, argv, FuzzCase::full);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzz_case_file("vn_con.npt", FuzzCase::full, read_dimension_cards, data, size);
+  return fuzz_case_file("vn_con.npt", read_dimension_cards, data, size);
 }

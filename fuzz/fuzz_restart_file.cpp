@@ -7,10 +7,10 @@
 #include "fuzz/in_process_run.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  prepare_fuzzing(argc, argv);
+  prepare_case_fuzzing(argc, argv, FuzzCase::small_restart);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return fuzz_case_file("rsi.npt", FuzzCase::small_restart, read_restart_file, data, size);
+  return fuzz_case_file("rsi.npt", read_restart_file, data, size);
 }
