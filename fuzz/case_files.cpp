@@ -144,9 +144,9 @@ void write_fuzz_case(const std::string& named_folder, FuzzCase kind) {
   fs::create_directories(folder);
   // Only the forking thread goes on in the child: a lock another thread holds
   // (the sanitizer's allocator's, say) would stay held there for ever.
-  if (thread_count() > 1) {
+  if (const int threads = thread_count(); threads > 1) {
     std::fprintf(stderr, "the fuzz case is written by a fork, which needs a process of one thread; this has %d\n",
-                 thread_count());
+                 threads);
     std::abort();
   }
   std::fflush(nullptr);

@@ -26,7 +26,8 @@ CaseDescription fuzz_full_case();
 CaseDescription fuzz_small_case(bool restart);
 
 // Writes every input file of the case into `folder` (in a child process of its
-// own: writing builds model state). For the full case the contour file follows
+// own: writing builds model state; so the calling process must have one
+// thread). For the full case the contour file follows
 // the grid and the constituent lists that the program's own set-up builds.
 void write_fuzz_case(const std::string& folder, FuzzCase kind);
 
